@@ -1,0 +1,18 @@
+#include <qt_window_layer.h>
+#include <quiz_fonts.h>
+#include <quiz_run.h>
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (!quiz::ui::registerQuizFonts())
+        std::fputs("light-quanta-quiz: the built-in font could not be loaded\n", stderr);
+
+    quiz::ui::QtWindowLayer windows;
+    quiz::QuizRun run(windows);
+    windows.attach(run);
+    run.start();
+    return QApplication::exec();
+}

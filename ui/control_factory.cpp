@@ -1,0 +1,88 @@
+#include "control_factory.h"
+#include "answer_illustrations.h"
+#include "quiz_style.h"
+#include "submit_button.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <limits>
+
+namespace quiz::ui {
+namespace {
+
+QLabel* createLabel(QWidget& window, Role role, const QString& text) {
+    auto* label = new QLabel(text, &window);
+    // Texts are shown as they stand: a quote in a prompt must not make it rich text.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setFocusPolicy(Qt::NoFocus);
+
+    // Labels sit on the button face but say which text colour they use themselves.
+    label->setForegroundRole(QPalette::WindowText);
+    QPalette palette = label->palette();
+    switch (role) {
+    case Role::Heading:
+        palette.setColor(QPalette::WindowText, headingColour);
+        break;
+    case Role::Prompt:
+        palette.setColor(QPalette::WindowText, promptColour);
+        break;
+    case Role::AnswersCaption:
+        palette.setColor(QPalette::WindowText, answersCaptionColour);
+        break;
+    default:
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::ButtonText));
+        break;
+    }
+    label->setPalette(palette);
+    return label;
+}
+
+QLineEdit* createAnswerField(QWidget& window) {
+    auto* field = new QLineEdit(&window);
+    // The field sets no limit of its own: whatever the learner types is the answer.
+    field->setMaxLength(std::numeric_limits<int>::max());
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, answerFieldColour);
+    field->setPalette(palette);
+    return field;
+}
+
+QWidget* createWidget(QWidget& window, Role role, const QString& text) {
+    switch (role) {
+    case Role::AnswerField:
+        return createAnswerField(window);
+    case Role::SubmitButton:
+        return new SubmitButton(text, &window);
+    case Role::Picture:
+        return createAnswerPicture(window);
+    case Role::Document:
+        return createAnswerDocument(window);
+    default:
+        return createLabel(window, role, text);
+    }
+}
+
+} // namespace
+
+QWidget* createControl(QWidget& window, const ControlSpec& spec, std::string_view name,
+                       const QString& text) {
+    QWidget* control = createWidget(window, spec.role, text);
+    control->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    control->setGeometry(toPixels(spec.box));
+    if (spec.font)
+        control->setFont(quizFont(*spec.font));
+    return control;
+}
+
+void setUpWindow(QWidget& window, std::string_view name, const QString& title, int clientWidth,
+                 int clientHeight) {
+    window.setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    window.setWindowTitle(title);
+    window.resize(toPixels(clientWidth), toPixels(clientHeight));
+    window.setBackgroundRole(QPalette::Button);
+    window.setAutoFillBackground(true);
+}
+
+} // namespace quiz::ui

@@ -1,0 +1,96 @@
+#include "question_window.h"
+#include "control_factory.h"
+#include "window_specs.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+#include <quiz_run.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quiz::ui {
+namespace {
+
+QString toQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString toQString(std::string_view name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString textFor(const ControlSpec& spec, const Question& question) {
+    switch (spec.role) {
+    case Role::Heading:
+        return u"Физика 11 Световые кванты"_s;
+    case Role::Prompt:
+        return toQString(question.prompt);
+    case Role::AnswersCaption:
+        return u"Ответы:"_s;
+    case Role::FieldCaption:
+        return u"номер ответа"_s;
+    case Role::SubmitButton:
+        return u"Следующий вопрос"_s;
+    case Role::AnswerLabel: {
+        // The option's number comes from the bank, never from the label's name or place.
+        const auto option =
+            std::ranges::find(question.options, spec.name, &AnswerOption::labelName);
+        return option == question.options.end() ? QString() : toQString(option->text);
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowSpec& spec,
+                               QuizRun& run) {
+    setUpWindow(*this, spec.windowName, toQString(question.caption), spec.clientWidth,
+                spec.clientHeight);
+
+    const ControlSpec prompt{
+        .name = "Label2", .role = Role::Prompt, .box = spec.promptBox, .font = promptFont};
+    for (const auto& controls : {std::span(&prompt, 1), spec.fixedControls, spec.answerArea}) {
+        for (const ControlSpec& control : controls) {
+            const auto name =
+                control.role == Role::SubmitButton ? question.buttonName : control.name;
+            QWidget* widget = createControl(*this, control, name, textFor(control, question));
+            if (control.role == Role::AnswerField)
+                m_answerField = static_cast<QLineEdit*>(widget);
+            if (control.role == Role::SubmitButton) {
+                const std::size_t number = question.number;
+                connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
+                        [&run, number] { run.submitAnswer(number); });
+            }
+        }
+    }
+
+    // The field and the button lie above every label where their boxes overlap.
+    m_answerField->raise();
+    const auto inOrder = [this](std::string_view name) {
+        return findChild<QWidget*>(toQString(name), Qt::FindDirectChildrenOnly);
+    };
+    m_firstInFocusOrder = inOrder(spec.focusOrder.front());
+    for (std::size_t i = 1; i < spec.focusOrder.size(); ++i)
+        setTabOrder(inOrder(spec.focusOrder[i - 1]), inOrder(spec.focusOrder[i]));
+    for (std::string_view name : spec.focusOrder)
+        inOrder(name)->raise();
+    if (auto* caption = findChild<QLabel*>(u"Label6"_s))
+        caption->setBuddy(m_answerField); // a screen reader names the field by its caption
+}
+
+void QuestionWindow::showInFront() {
+    show();
+    raise();
+    activateWindow();
+    m_firstInFocusOrder->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QString QuestionWindow::answerText() const {
+    return m_answerField->text();
+}
+
+} // namespace quiz::ui

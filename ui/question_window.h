@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace quiz {
+class QuizRun;
+struct Question;
+} // namespace quiz
+
+namespace quiz::ui {
+
+struct QuestionWindowSpec;
+
+// One question's window, built from the bank's texts and the window's layout table.
+// Its button submits the question to the quiz run; it does nothing else.
+class QuestionWindow final : public QWidget {
+    Q_OBJECT
+public:
+    QuestionWindow(const Question& question, const QuestionWindowSpec& spec, QuizRun& run);
+
+    // Shows the window in front, with the focus on the first control of its focus order.
+    void showInFront();
+    QString answerText() const;
+
+private:
+    QWidget* m_firstInFocusOrder = nullptr;
+    QLineEdit* m_answerField = nullptr;
+};
+
+} // namespace quiz::ui

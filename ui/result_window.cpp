@@ -1,0 +1,38 @@
+#include "result_window.h"
+#include "control_factory.h"
+#include "window_specs.h"
+
+#include <QLabel>
+#include <quiz_run.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quiz::ui {
+
+ResultWindow::ResultWindow(const QuizRun& run) {
+    const ResultWindowSpec& spec = resultWindowSpec();
+    setUpWindow(*this, spec.windowName, u"Результат"_s, spec.clientWidth, spec.clientHeight);
+    QLabel* count = nullptr;
+    for (const ControlSpec& control : spec.controls) {
+        QWidget* widget = createControl(
+            *this, control, control.name,
+            control.role == Role::CountCaption ? u"правильных ответов:"_s : QString());
+        if (control.role == Role::Count)
+            count = static_cast<QLabel*>(widget);
+    }
+
+    // Load: the count label keeps its face and only grows to 30 points, then shows the
+    // count as plain digits.
+    QFont font = count->font();
+    font.setPointSizeF(30.0);
+    count->setFont(font);
+    count->setText(QString::number(run.getCorrectCount()));
+}
+
+void ResultWindow::showInFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace quiz::ui
