@@ -1,4 +1,4 @@
-#include "ui/answer_document.h"
+#include "answer_document.h"
 
 namespace quiz {
 

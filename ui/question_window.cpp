@@ -84,7 +84,6 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowSpe
 
 void QuestionWindow::showInFront() {
     show();
-    raise();
     activateWindow();
     m_firstInFocusOrder->setFocus(Qt::ActiveWindowFocusReason);
 }

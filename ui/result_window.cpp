@@ -31,7 +31,6 @@ ResultWindow::ResultWindow(const QuizRun& run) {
 
 void ResultWindow::showInFront() {
     show();
-    raise();
     activateWindow();
 }
 

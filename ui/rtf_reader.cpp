@@ -1,4 +1,4 @@
-#include "ui/rtf_reader.h"
+#include "rtf_reader.h"
 
 #include <algorithm>
 #include <array>

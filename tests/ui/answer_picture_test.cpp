@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kPicturePath = ":/answer_picture.gif";
+const QString picturePath = QStringLiteral(":/answer_picture.gif");
 
 } // namespace
 
@@ -29,14 +29,14 @@ private:
         return false;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(picture.load(kPicturePath));
+        QVERIFY(picture.load(picturePath));
         QCOMPARE(picture.size(), QSize(378, 133));
     }
 
     void isGif87a() {
-        QFile file(kPicturePath);
+        QFile file(picturePath);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(6), QByteArray("GIF87a"));
     }

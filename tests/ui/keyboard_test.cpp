@@ -1,0 +1,152 @@
+#include "quiz_app_fixture.h"
+
+#include <quiz_fonts.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString focusName() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(quiz::ui::registerQuizFonts()); }
+
+    void focusOrder_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("order");
+        const QStringList buttonFirst{u"Command3"_s, u"Text1"_s};
+        const QStringList fieldFirst{u"Text1"_s, u"Command3"_s};
+        QTest::newRow("form1") << u"form1"_s << QStringList{u"Text1"_s, u"Command1"_s};
+        QTest::newRow("Form2") << u"Form2"_s << QStringList{u"Command2"_s, u"Text1"_s};
+        QTest::newRow("Form3") << u"Form3"_s << fieldFirst;
+        for (int n : {4, 5, 6, 7, 9, 10, 11, 13, 14, 15})
+            QTest::addRow("Form%d", n) << u"Form%1"_s.arg(n) << buttonFirst;
+        QTest::newRow("Form8") << u"Form8"_s << fieldFirst;
+        QTest::newRow("Form12") << u"Form12"_s << QStringList{u"Command3"_s, u"Text1"_s, u"OLE1"_s};
+    }
+
+    // The first control has the focus at showing; Tab and Shift+Tab go round and wrap.
+    void focusOrder() {
+        QFETCH(QString, window);
+        QFETCH(QStringList, order);
+        QuizUnderTest quiz;
+        QWidget* shown = quiz.show(window);
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QCOMPARE(focusName(), order.front());
+        for (qsizetype i = 1; i <= order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(focusName(), order[i % order.size()]);
+        }
+        for (qsizetype i = order.size() - 1; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(focusName(), order[i]);
+        }
+    }
+
+    void buttonPresses_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("mouse") << 0;
+    }
+
+    // On Form2 the button has the focus: one press submits once and Form3 follows.
+    void buttonPresses() {
+        QFETCH(int, key);
+        QuizUnderTest quiz;
+        QWidget* form2 = quiz.show(u"Form2"_s);
+        QVERIFY(QTest::qWaitForWindowActive(form2));
+        auto* button = form2->findChild<QAbstractButton*>(u"Command2"_s);
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        if (key)
+            QTest::keyClick(button, Qt::Key(key));
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+        QVERIFY(!form2->isVisible());
+        QWidget* form3 = quiz.window(u"Form3"_s);
+        QVERIFY(form3 && form3->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(form3));
+        QCOMPARE(focusName(), u"Text1"_s);
+    }
+
+    void keysThatPressNothing_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter in the field") << u"form1"_s << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter in the field") << u"form1"_s << int(Qt::Key_Enter);
+        QTest::newRow("Esc in the field") << u"form1"_s << int(Qt::Key_Escape);
+        QTest::newRow("Esc on the button") << u"Form4"_s << int(Qt::Key_Escape);
+    }
+
+    void keysThatPressNothing() {
+        QFETCH(QString, window);
+        QFETCH(int, key);
+        QuizUnderTest quiz;
+        QWidget* shown = quiz.show(window);
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        auto* field = shown->findChild<QLineEdit*>(u"Text1"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(shown->isVisible());
+        QCOMPARE(quiz.windows.window("Form2"), nullptr);
+        QCOMPARE(quiz.windows.window("Form5"), nullptr);
+        // Digits typed while the button has the focus are lost; in the field they stay.
+        QCOMPARE(field->text(), field->hasFocus() ? u"1"_s : QString());
+    }
+
+    void heldEnterSubmitsOnce() {
+        QuizUnderTest quiz;
+        QWidget* form4 = quiz.show(u"Form4"_s);
+        QVERIFY(QTest::qWaitForWindowActive(form4));
+        auto* button = form4->findChild<QAbstractButton*>(u"Command3"_s);
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        QTest::keyPress(button, Qt::Key_Return);
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(button, &repeated);
+        }
+        QCOMPARE(clicks.count(), 1);
+        QVERIFY(quiz.window(u"Form5"_s)->isVisible());
+        QCOMPARE(quiz.windows.window("Form6"), nullptr);
+    }
+
+    // No length limit of its own: far past the toolkit's default of 32767 characters.
+    void longAnswerIsReadWhole() {
+        QuizUnderTest quiz;
+        QWidget* form1 = quiz.show(u"form1"_s);
+        QVERIFY(QTest::qWaitForWindowActive(form1));
+        // One key event may carry a whole text, as an input method sends it.
+        const QString typed = u"1234567890"_s.repeated(10000);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, typed,
+                            Qt::NoModifier);
+        QCOMPARE(quiz.windows.readAnswerText("form1"), typed.toStdU16String());
+        QCOMPARE(form1->findChild<QLineEdit*>(u"Text1"_s)->width(), 57);
+    }
+
+    void fieldKeepsItsTextWhenHidden() {
+        QuizUnderTest quiz;
+        QWidget* form3 = quiz.show(u"Form3"_s);
+        QVERIFY(QTest::qWaitForWindowActive(form3));
+        QTest::keyClicks(QApplication::focusWidget(), u" 2 "_s);
+        quiz.windows.hideWindow("Form3");
+        QCOMPARE(quiz.windows.readAnswerText("Form3"), std::u16string(u" 2 "));
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <qt_window_layer.h>
+#include <quiz_run.h>
+
+#include <QString>
+#include <QWidget>
+
+// A whole quiz, its windows on the current platform: the same wiring as the program's
+// entry point, so a test sees exactly what a learner would.
+class QuizUnderTest {
+public:
+    QuizUnderTest() { windows.attach(run); }
+
+    // Shows the named window through the window layer, as the quiz run would.
+    QWidget* show(const QString& name) {
+        windows.showWindow(name.toStdString());
+        return windows.window(name.toStdString());
+    }
+    QWidget* window(const QString& name) const { return windows.window(name.toStdString()); }
+
+    quiz::ui::QtWindowLayer windows;
+    quiz::QuizRun run{windows};
+};
