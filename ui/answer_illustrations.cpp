@@ -1,21 +1,96 @@
 #include "answer_illustrations.h"
+#include "answer_document.h"
+#include "quiz_style.h"
+#include "rtf_reader.h"
 
-#include <QFrame>
-#include <QLabel>
+#include <QFile>
+#include <QPainter>
+#include <cmath>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace quiz::ui {
+namespace {
 
-QWidget* createAnswerPicture(QWidget& window) {
-    auto* picture = new QLabel(&window);
-    picture->setFocusPolicy(Qt::NoFocus);
-    return picture;
+constexpr double hundredthsMmPerInch = 2540.0;
+constexpr double pixelsPerInch = 96.0;
+
+int pixelsFromHundredthsMm(double hundredthsMm) {
+    return static_cast<int>(std::lround(hundredthsMm * pixelsPerInch / hundredthsMmPerInch));
 }
 
-QWidget* createAnswerDocument(QWidget& window) {
-    auto* document = new QFrame(&window);
-    document->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    document->setFocusPolicy(Qt::StrongFocus);
-    return document;
+QString readDocumentText() {
+    QFile source(u":/answer_document.rtf"_s);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray rtf = source.readAll();
+    const RtfResult result = readRtf(std::string_view(rtf.constData(), std::size_t(rtf.size())));
+    if (const auto* error = std::get_if<RtfError>(&result)) {
+        // A broken build asset: say so instead of reading half a text aloud.
+        std::fprintf(stderr, "light-quanta-quiz: the document of question 12: %s at byte %zu\n",
+                     error->message.c_str(), error->offset);
+        return {};
+    }
+    QStringList paragraphs;
+    for (const auto& paragraph : std::get<RtfText>(result).paragraphs)
+        paragraphs << QString::fromStdU16String(paragraph);
+    return paragraphs.join(u'\n');
 }
+
+} // namespace
+
+AnswerPictureView::AnswerPictureView(QWidget* parent)
+    : QWidget(parent), m_picture(u":/answer_picture.gif"_s) {
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(u"Графики 1, 2 и 3 зависимости силы фототока от напряжения"_s);
+    setAccessibleDescription(
+        u"1. Прямая, выходящая из начала координат. 2. Кривая начинается левее вертикальной "
+        u"оси, растет и выходит на горизонтальный участок насыщения. 3. Кривая, которая "
+        u"растет все быстрее."_s);
+}
+
+void AnswerPictureView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_picture);
+}
+
+AnswerDocumentView::AnswerDocumentView(QWidget* parent) : QFrame(parent), m_text(readDocumentText()) {
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setFont(quizFont({.points = answerDocumentFontPointSize}));
+    setAccessibleName(u"Фотоэлементы 1 и 2"_s);
+    setAccessibleDescription(m_text);
+}
+
+QSize AnswerDocumentView::pageSize() {
+    return {pixelsFromHundredthsMm(answerDocumentWidthHundredthsMm),
+            pixelsFromHundredthsMm(answerDocumentHeightHundredthsMm)};
+}
+
+void AnswerDocumentView::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect page(contentsRect().topLeft(), pageSize());
+    painter.fillRect(page, Qt::white);
+    painter.setPen(Qt::black);
+    painter.setFont(font());
+    // The lines are drawn where the page puts them, so they break as laid out whatever
+    // the stand-in face's widths; drawText keeps every run of spaces.
+    const int ascent = painter.fontMetrics().ascent();
+    for (const AnswerDocumentLine& line : answerDocumentLines)
+        painter.drawText(page.left(), page.top() + pixelsFromHundredthsMm(line.topHundredthsMm) + ascent,
+                         QString::fromUtf16(line.text.data(), qsizetype(line.text.size())));
+    if (hasFocus()) {
+        // A dotted mark round the page, the classic look of a focused document box.
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(page.adjusted(0, 0, -1, -1));
+    }
+}
+
+QWidget* createAnswerPicture(QWidget& window) { return new AnswerPictureView(&window); }
+QWidget* createAnswerDocument(QWidget& window) { return new AnswerDocumentView(&window); }
 
 } // namespace quiz::ui

@@ -1,12 +1,48 @@
 #pragma once
 
-class QWidget;
+#include <QFrame>
+#include <QImage>
+#include <QWidget>
 
 namespace quiz::ui {
 
-// Image1 of question 8: the three graphs, drawn at their natural size, never focused.
+// Image1 of question 8: the three graphs, drawn pixel for pixel at their natural size
+// with no border, taking no focus and answering no click.
+class AnswerPictureView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnswerPictureView(QWidget* parent);
+
+    QSize sizeHint() const override { return m_picture.size(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_picture;
+};
+
+// OLE1 of question 12: the two numbered descriptions of a photocell on a white
+// four-inch page, in a sunken box that takes part in the focus order but is read-only.
+class AnswerDocumentView final : public QFrame {
+    Q_OBJECT
+public:
+    explicit AnswerDocumentView(QWidget* parent);
+
+    // The document's text as its RTF source reads, one paragraph a line; empty when the
+    // source could not be read.
+    QString documentText() const { return m_text; }
+    // The page's size in device-independent pixels at 96 DPI.
+    static QSize pageSize();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+};
+
 QWidget* createAnswerPicture(QWidget& window);
-// OLE1 of question 12: the read-only document with the two descriptions of a photocell.
 QWidget* createAnswerDocument(QWidget& window);
 
 } // namespace quiz::ui
