@@ -12,7 +12,7 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then
     apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 else
     echo "Missing packages; install them with:" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2
