@@ -5,7 +5,8 @@
 #
 # X holds no text of Qt's labels, so the count is checked by its picture: runs that expect
 # the same count must show identical pixels in the count label, runs that expect different
-# counts must not, and 12 and 13 must share their leading digit. Every run uses the same
+# counts must not, and two counts with the same tens digit (13 and 12 here) must match in
+# that digit's columns, so a count of wrong answers (2, 3) fails. Every run uses the same
 # server and the program's embedded font, so equal counts render pixel for pixel alike.
 #
 # Usage: quiz_under_xvfb.sh PATH-TO-light-quanta-quiz
@@ -27,7 +28,7 @@ readonly COUNT_BOX=(112 72 49 49)
 # A digit at 30 points is 22 px wide, so counts with the same tens digit share this many columns.
 readonly MIN_SHARED_COLUMNS=20
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quiz_under_xvfb.XXXXXX") || exit 1
+work=""
 xvfb_pid=""
 app_pid=""
 
@@ -52,7 +53,9 @@ cleanup() {
     trap - EXIT INT TERM HUP
     [[ -n $app_pid ]] && stop "$app_pid"
     [[ -n $xvfb_pid ]] && stop "$xvfb_pid"
-    if ((status == 0)); then
+    if [[ -z $work ]]; then
+        :
+    elif ((status == 0)); then
         rm -rf "$work"
     else
         echo "logs and pictures kept in $work" >&2
@@ -85,6 +88,7 @@ for candidate in python3 /usr/bin/python3; do
     fi
 done
 [[ -n $python ]] || fail "no python3 can import Xlib (Debian package python3-xlib)"
+work=$(mktemp -d "${TMPDIR:-/tmp}/quiz_under_xvfb.XXXXXX") || fail "no temporary directory"
 
 step="start Xvfb"
 # -displayfd lets the server pick a free display itself, so parallel runs cannot collide.
@@ -101,10 +105,14 @@ for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
 done
 [[ $display_number =~ ^[0-9]+$ ]] || fail "Xvfb named no display within $WAIT_SECONDS s"
 export DISPLAY=":$display_number"
+echo "Xvfb runs on display $DISPLAY"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY SESSION_MANAGER
+# Keep the program off the caller's desktop session: no session bus to join, and none to
+# autolaunch (that forks a helper per run).
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/no-session-bus"
 
 title_of() { # question number, or 16 for the result window
     if (($1 <= 4)); then
@@ -188,9 +196,11 @@ play() {
     step="$run: result window"
     wid=$(wait_for_window "$(title_of 16)") || exit 1
     wait_until_hidden "$(title_of 15)"
-    local WIDTH HEIGHT X Y SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    [[ ${WIDTH}x$HEIGHT == 285x156 ]] || fail "the window is ${WIDTH}x$HEIGHT, not 285x156"
+    # The count's box is only where it should be in a window of the right size.
+    local size
+    size=$(xdotool getwindowgeometry --shell "$wid" |
+        awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w "x" h }')
+    [[ $size == 285x156 ]] || fail "the window is $size, not 285x156"
     "$python" "$tool" grab "$wid" "${COUNT_BOX[@]}" "$work/$run.ppm" ||
         fail "the count label did not show its count"
 
@@ -209,24 +219,44 @@ play() {
     echo "ok: $run answered, expecting $expected right answers; the program exited with 0"
 }
 
-# Wrong on 4 and 13.
-play wrong-4-13 "1 1 2 1 1 3 1 2 1 1 2 1 2 2 2" space
-count_a=$expected
-# Wrong on 1 and 12 instead, the submit keys swapped: the same count.
-play wrong-1-12 "2 1 2 3 1 3 1 2 1 1 2 2 3 2 2" Return
-count_b=$expected
-# Wrong on 8 as well as on 4 and 13: one fewer.
-play wrong-4-8-13 "1 1 2 1 1 3 1 1 1 1 2 1 2 2 2" space
-count_c=$expected
-((count_a == 13 && count_b == 13 && count_c == 12)) || fail "the answer patterns no longer give 13, 13 and 12"
+runs=()
+declare -A count_of
+run() { # name "answers" first-submit-key
+    play "$@"
+    runs+=("$1")
+    count_of[$1]=$expected
+}
+# Two ways to 13 right answers, with the submit keys swapped, and one to 12.
+run wrong-4-13 "1 1 2 1 1 3 1 2 1 1 2 1 2 2 2" space
+run wrong-1-12 "2 1 2 3 1 3 1 2 1 1 2 2 3 2 2" Return
+run wrong-4-8-13 "1 1 2 1 1 3 1 1 1 1 2 1 2 2 2" space
 
 step="compare the counts shown"
-cmp -s "$work/wrong-4-13.ppm" "$work/wrong-1-12.ppm" ||
-    fail "two runs with 13 right answers show different counts (see wrong-4-13.ppm, wrong-1-12.ppm)"
-cmp -s "$work/wrong-4-13.ppm" "$work/wrong-4-8-13.ppm" &&
-    fail "13 and 12 right answers show the same count (see wrong-4-13.ppm, wrong-4-8-13.ppm)"
-read -r shared ink < <("$python" "$tool" common-left "$work/wrong-4-13.ppm" "$work/wrong-4-8-13.ppm") ||
-    fail "could not compare the pictures"
-((shared >= MIN_SHARED_COLUMNS)) && [[ $ink == ink ]] ||
-    fail "13 and 12 right answers do not show the same leading digit (shared $shared columns, $ink)"
-echo "ok: the count label shows equal counts alike and 13 and 12 as the same tens digit with different units"
+for ((i = 0; i < ${#runs[@]}; i++)); do
+    for ((j = i + 1; j < ${#runs[@]}; j++)); do
+        a=${runs[i]} b=${runs[j]}
+        na=${count_of[$a]} nb=${count_of[$b]}
+        pictures="$a.ppm and $b.ppm"
+        if ((na == nb)); then
+            cmp -s "$work/$a.ppm" "$work/$b.ppm" ||
+                fail "$na right answers are shown differently ($pictures)"
+            equal=yes
+            continue
+        fi
+        cmp -s "$work/$a.ppm" "$work/$b.ppm" &&
+            fail "$na and $nb right answers are shown alike ($pictures)"
+        if ((na >= 10 && nb >= 10 && na / 10 == nb / 10)); then
+            shared="" ink=""
+            read -r shared ink < <("$python" "$tool" common-left "$work/$a.ppm" "$work/$b.ppm")
+            if ! ((${shared:-0} >= MIN_SHARED_COLUMNS)) || [[ $ink != ink ]]; then
+                fail "$na and $nb right answers do not show the same tens digit ($pictures: ${shared:-?} equal columns from the left, ${ink:-?})"
+            fi
+            shared_tens=yes
+        fi
+        differing=yes
+    done
+done
+# Without both kinds of pair the comparisons above would prove little.
+[[ -n ${equal:-} && -n ${differing:-} && -n ${shared_tens:-} ]] ||
+    fail "the answers no longer give two equal counts and one sharing their tens digit"
+echo "ok: equal counts are shown alike, and counts with the same tens digit differ only in the units"
