@@ -3,10 +3,14 @@
 #include <quiz_run.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Desktops find the quiz's entry by this name; title bars and task lists show the icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUIZ_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" QUIZ_APP_ID ".svg")));
     if (!quiz::ui::registerQuizFonts())
         std::fputs("light-quanta-quiz: the built-in font could not be loaded\n", stderr);
 

@@ -1,0 +1,68 @@
+# Installs the built quiz under /usr into an empty staging folder, as the Debian package
+# does, and checks that exactly the expected files land there and that the desktop entry
+# and the metainfo name the program, the icon and the entry that are really installed.
+# Takes -DBUILD_DIR, -DSTAGE, -DAPP_ID and -DLICENCE (the quiz's licence file).
+
+file(REMOVE_RECURSE ${STAGE})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE}
+                        ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed:\n${output}")
+endif()
+
+set(expected
+    usr/bin/light-quanta-quiz
+    usr/share/applications/${APP_ID}.desktop
+    usr/share/doc/light-quanta-quiz/copyright
+    usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
+    usr/share/metainfo/${APP_ID}.metainfo.xml)
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${STAGE} ${STAGE}/*)
+list(SORT installed)
+if(NOT installed STREQUAL expected)
+    string(REPLACE ";" "\n  " expected_lines "${expected}")
+    string(REPLACE ";" "\n  " installed_lines "${installed}")
+    message(FATAL_ERROR "Installed files differ.\nExpected:\n  ${expected_lines}\n"
+                        "Installed:\n  ${installed_lines}")
+endif()
+
+set(usr ${STAGE}/usr)
+set(problems)
+function(expect_installed what path)
+    if(NOT EXISTS ${usr}/${path})
+        set(problems "${problems}\n  ${what} names ${path}, which is not installed"
+            PARENT_SCOPE)
+    endif()
+endfunction()
+
+set(entry ${usr}/share/applications/${APP_ID}.desktop)
+file(STRINGS ${entry} exec REGEX "^Exec=")
+string(REGEX REPLACE "^Exec=([^ ]*).*" "\\1" exec "${exec}")
+expect_installed("the desktop entry's Exec" bin/${exec})
+file(STRINGS ${entry} icon REGEX "^Icon=")
+string(REGEX REPLACE "^Icon=" "" icon "${icon}")
+expect_installed("the desktop entry's Icon" share/icons/hicolor/scalable/apps/${icon}.svg)
+
+file(READ ${usr}/share/metainfo/${APP_ID}.metainfo.xml metainfo)
+string(REGEX MATCH "<id>([^<]*)</id>" _ "${metainfo}")
+if(NOT CMAKE_MATCH_1 STREQUAL APP_ID)
+    set(problems "${problems}\n  the metainfo's id is '${CMAKE_MATCH_1}', not '${APP_ID}'")
+endif()
+string(REGEX MATCH "<launchable type=\"desktop-id\">([^<]*)</launchable>" _ "${metainfo}")
+expect_installed("the metainfo's launchable" "share/applications/${CMAKE_MATCH_1}")
+string(REGEX MATCH "<binary>([^<]*)</binary>" _ "${metainfo}")
+expect_installed("the metainfo's binary" "bin/${CMAKE_MATCH_1}")
+
+# Both licences, the quiz's and the embedded font's, must reach the copyright file.
+file(READ ${usr}/share/doc/light-quanta-quiz/copyright copyright)
+file(STRINGS ${LICENCE} permission REGEX "^Permission is hereby granted")
+foreach(text "${permission}" "SIL OPEN FONT LICENSE Version 1.1")
+    string(FIND "${copyright}" "${text}" at)
+    if(at EQUAL -1)
+        set(problems "${problems}\n  the copyright file lacks '${text}'")
+    endif()
+endforeach()
+
+if(problems)
+    message(FATAL_ERROR "The installed files do not fit together:${problems}")
+endif()
