@@ -6,13 +6,14 @@ namespace quiz::ui {
 
 // The "Следующий вопрос" button: Enter and Return press it while it has the focus, as
 // Space does, once per key press. It is no default button, so Enter in the field and
-// Esc anywhere press nothing.
+// Esc anywhere press nothing. Once its window is hidden it takes no key or mouse input.
 class SubmitButton final : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 
