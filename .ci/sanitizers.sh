@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# CI: the whole test suite, the windows' tests and the runs under Xvfb and strace included,
+# built from scratch with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
+# (the "asan" preset); any report fails its test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/ensure-packages.sh $(cat scripts/build-packages.txt scripts/test-packages.txt)
+rm -rf build/asan
+cmake --preset asan -DQUIZ_WERROR=ON
+cmake --build --preset asan -j"$(nproc)"
+ctest --preset asan -j"$(nproc)"

@@ -1,0 +1,458 @@
+"""Plays the real quiz through under strace on a private Xvfb and checks that nothing
+leaves the program: no file opened for writing or created, no socket but the one to the
+X display, no other program started, and no file read outside the system's libraries,
+fonts, locale and X data and the toolkit's plugins.
+
+Usage: quiz_under_strace.py PATH-TO-light-quanta-quiz PATH-TO-x_window_tool.py
+Needs: strace, Xvfb (xvfb), xdotool, and a python3 with Xlib (python3-xlib) for the tool.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+KEY = "1 1 2 3 1 3 1 2 1 1 2 1 3 2 2".split()  # the right answers to questions 1..15
+FIELD_FIRST = {1, 3, 8}  # windows that open with the caret in the answer field
+WAIT_SECONDS = 30  # strace, and the sanitizers in that build, slow the program down
+EXIT_SECONDS = 30
+
+# What the traced program may do at all; every other call in these lists is looked at.
+TRACED_CALLS = ",".join([
+    # opening, creating and changing files
+    "open", "openat", "openat2", "creat", "open_by_handle_at", "memfd_create",
+    "mkdir", "mkdirat", "mknod", "mknodat", "rmdir", "unlink", "unlinkat",
+    "rename", "renameat", "renameat2", "link", "linkat", "symlink", "symlinkat",
+    "truncate", "chmod", "fchmodat", "chown", "lchown", "fchownat",
+    "utime", "utimes", "utimensat", "futimesat",
+    "setxattr", "lsetxattr", "removexattr", "lremovexattr",
+    # sockets, and shared memory another process could see
+    "socket", "socketpair", "connect", "bind", "listen", "accept", "accept4",
+    "shmget",
+    # starting other programs
+    "execve", "execveat",
+])
+OPEN_CALLS = {"open", "openat", "openat2", "creat", "open_by_handle_at"}
+WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_TMPFILE", "O_APPEND")
+
+# Files the toolkit reads that are part of the system, not anything of the learner's:
+# shared libraries and the toolkit's plugins, the font set-up, fonts and font caches (the
+# font folders fontconfig is set up to scan), the locale and X keyboard data, the cursor
+# theme, and the kernel's views of the process and the machine. Besides these, the X
+# display's authority file in the home folder.
+READ_PREFIXES = (
+    "/usr/lib/",
+    "/lib/",
+    "/etc/ld.so.cache",
+    "/usr/share/fonts/",
+    "/usr/local/share/fonts/",
+    "/etc/fonts/",
+    "/usr/share/fontconfig/",
+    "/var/cache/fontconfig/",
+    "/usr/share/X11/",
+    "/usr/share/icons/",
+    "/usr/share/locale/",
+    "/etc/locale.alias",
+    "/proc/self/",
+    "/sys/",
+)
+
+
+class Failure(Exception):
+    pass
+
+
+def say(message):
+    print(message, flush=True)
+
+
+def running(process):
+    return process is not None and process.poll() is None
+
+
+def stop(process):
+    """Ends a process this script started, and what it started, in the session made for it."""
+    if not running(process):
+        return
+    os.killpg(process.pid, signal.SIGTERM)
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+
+
+def xlib_python():
+    for candidate in (sys.executable, "/usr/bin/python3"):
+        if candidate and subprocess.run([candidate, "-c", "import Xlib"],
+                                        stderr=subprocess.DEVNULL).returncode == 0:
+            return candidate
+    raise Failure("no python3 can import Xlib (Debian package python3-xlib)")
+
+
+def start_xvfb(work):
+    # -displayfd lets the server pick a free display itself, so parallel runs cannot collide.
+    read_end, write_end = os.pipe()
+    with open(work / "xvfb.log", "wb") as log:
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=log, stderr=log, start_new_session=True)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + WAIT_SECONDS
+    with os.fdopen(read_end, "rb", buffering=0) as pipe:
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = pipe.read(16)
+            if not chunk:
+                break
+            number += chunk
+    if not number.strip().isdigit():
+        stop(xvfb)
+        raise Failure("Xvfb named no display")
+    return xvfb, number.strip().decode()
+
+
+def program_environment(work, display):
+    env = dict(os.environ)
+    runtime = work / "runtime"
+    runtime.mkdir(mode=0o700)
+    env.update({
+        "DISPLAY": f":{display}",
+        "QT_QPA_PLATFORM": "xcb",
+        # A desktop session names both. Without a session bus address, libdbus would run
+        # dbus-launch to make a bus for the toolkit's accessibility bridge; this one names
+        # a bus that is not there, so the bridge finds none and stays off.
+        "XDG_RUNTIME_DIR": str(runtime),
+        "DBUS_SESSION_BUS_ADDRESS": f"unix:path={runtime}/bus",
+        # LeakSanitizer stops the program's threads with ptrace, which strace holds already;
+        # the sanitizer build's other tests check for leaks.
+        "ASAN_OPTIONS": ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"])),
+    })
+    for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "XAUTHORITY"):
+        env.pop(name, None)
+    return env
+
+
+def xdotool(*args, check=True):
+    result = subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=15)
+    if check and result.returncode != 0:
+        raise Failure(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
+    return result.stdout
+
+
+def title_of(number):
+    if number <= 4:
+        return f"вопрос {number}"
+    return f"Вопрос {number}" if number <= 15 else "Результат"
+
+
+def visible_windows(title):
+    ids = xdotool("search", "--onlyvisible", "--name", f"^{title}$", check=False).split()
+    return [i for i in ids if xdotool("getwindowname", i, check=False).rstrip("\n") == title]
+
+
+def wait_for(condition, what, program):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline:
+        found = condition()
+        if found:
+            return found
+        if not running(program):
+            raise Failure(f"the program ended while {what} was awaited")
+        time.sleep(0.1)
+    raise Failure(f"{what}: not within {WAIT_SECONDS} s")
+
+
+def play(program, tool_python, tool):
+    previous = None
+    for number in range(1, 17):
+        title = title_of(number)
+        ids = wait_for(lambda: visible_windows(title), f'window "{title}"', program)
+        if len(ids) > 1:
+            raise Failure(f'more than one window titled "{title}" is visible')
+        if previous:
+            wait_for(lambda: not visible_windows(previous), f'"{previous}" hidden', program)
+        window = ids[0]
+        if number == 16:
+            break
+        # With no window manager nobody else hands out the keyboard; do what one would.
+        xdotool("windowfocus", "--sync", window)
+        answer = KEY[number - 1]
+        if number in FIELD_FIRST:
+            xdotool("type", answer)
+            xdotool("key", "Tab", "Return")
+        else:
+            xdotool("key", "Tab")
+            xdotool("type", answer)
+            xdotool("key", "shift+Tab", "space")
+        previous = title
+    subprocess.run([tool_python, str(tool), "close", window], check=True, timeout=15)
+
+
+# -- reading the trace -------------------------------------------------------------------
+
+CALL = re.compile(r"^(?P<call>\w+)\((?P<args>.*)\)\s+=\s+(?P<result>-?\d+|\?)(?P<rest>.*)$")
+# A call that a thread began as the process ended; what it asked for still counts.
+UNFINISHED = re.compile(r"^(?P<call>\w+)\((?P<args>.*?),?\s*<unfinished \.\.\.>\)?$")
+
+
+def split_arguments(text):
+    """The top-level arguments of one call as strace prints them."""
+    arguments, depth, quoted, start, i = [], 0, False, 0, 0
+    while i < len(text):
+        c = text[i]
+        if quoted:
+            if c == "\\":
+                i += 1
+            elif c == '"':
+                quoted = False
+        elif c == '"':
+            quoted = True
+        elif c in "{[(<":
+            depth += 1
+        elif c in "}])>":
+            depth -= 1
+        elif c == "," and depth == 0:
+            arguments.append(text[start:i].strip())
+            start = i + 1
+        i += 1
+    arguments.append(text[start:].strip())
+    return arguments
+
+
+def unquote(text):
+    """A path as strace quotes it, with octal escapes for bytes beyond ASCII; @ for abstract."""
+    match = re.match(r'^(@?)"(.*)"', text)
+    if not match:
+        return None
+    raw = match.group(2).encode("latin-1", "backslashreplace").decode("unicode_escape")
+    return match.group(1) + raw.encode("latin-1").decode("utf-8", "replace")
+
+
+def descriptor_path(text):
+    """The path that strace -y shows after a descriptor, as in 3</etc/fonts/conf.d>."""
+    match = re.match(r"^[^<]*<(.*)>\s*$", text)
+    return match.group(1) if match else None
+
+
+class Analysis:
+    """Reads the trace lines of one run and keeps what reaches outside the program."""
+
+    def __init__(self, display, runtime, home):
+        self.x_sockets = {f"/tmp/.X11-unix/X{display}", f"@/tmp/.X11-unix/X{display}"}
+        self.runtime = str(runtime)
+        self.session_bus = f"{runtime}/bus"
+        self.authority = f"{home}/.Xauthority"
+        self.offences = []
+        self.files_read = set()
+        self.probes = set()
+        self.connections = []
+        self.sockets = []
+        self.programs = 0
+
+    def offence(self, why, line):
+        self.offences.append(f"{why}:\n    {line}")
+
+    def take(self, line, starts_program=False):
+        """One line of the trace; starts_program for the program's own start."""
+        match = CALL.match(line) or UNFINISHED.match(line)
+        if not match:
+            self.offence("a line this check cannot read", line)
+            return
+        call = match["call"]
+        result = match.groupdict().get("result") or "?"
+        rest = match.groupdict().get("rest") or ""
+        args = split_arguments(match["args"])
+        if call in OPEN_CALLS:
+            self.take_open(call, args, result, rest, line)
+        elif call in ("execve", "execveat"):
+            self.programs += 1
+            if not starts_program:
+                self.offence("another program started", line)
+        elif call in ("socket", "socketpair"):
+            self.sockets.append(f"{call} {args[0]}")
+            if args[0] != "AF_UNIX":
+                self.offence("a socket other than a local one", line)
+        elif call == "connect":
+            self.take_connect(args, result, line)
+        elif call == "shmget":
+            # The X connection's shared-memory images: a private segment, which only the
+            # X server is told of.
+            self.sockets.append(f"shmget {args[0]}")
+            if args[0] != "IPC_PRIVATE":
+                self.offence("shared memory others can find by its key", line)
+        elif call in ("bind", "listen", "accept", "accept4"):
+            self.offence("a socket that waits for others", line)
+        elif not self.is_runtime_folder_check(call, args, rest):
+            self.offence("a file created, removed or changed", line)
+
+    def take_open(self, call, args, result, rest, line):
+        if call == "creat":
+            path, flags = unquote(args[0]), "O_CREAT"
+        elif call == "open":
+            path, flags = unquote(args[0]), args[1]
+        elif call == "open_by_handle_at":
+            path, flags = None, args[-1]
+        else:
+            path, flags = unquote(args[1]), args[2]
+            base = descriptor_path(args[0])
+            if path and base and not path.startswith("/"):
+                path = f"{base}/{path}"
+        if any(flag in flags for flag in WRITE_FLAGS):
+            self.offence("a file opened for writing or created", line)
+            return
+        if result.startswith("-"):
+            self.probes.add(path)
+            return
+        # strace -y names the file actually opened, symbolic links followed: a font folder
+        # may link to data elsewhere, which is still the font set-up's.
+        opened = descriptor_path(result + rest) or path
+        self.files_read.add(opened)
+        if not (self.may_read(path) or self.may_read(opened)):
+            self.offence("a file read that is not the system's", line)
+
+    def may_read(self, path):
+        return path is not None and (path == self.authority or any(
+            path == prefix.rstrip("/") or path.startswith(prefix) for prefix in READ_PREFIXES))
+
+    def take_connect(self, args, result, line):
+        match = re.search(r'sun_path=(@?"(?:[^"\\]|\\.)*")', args[1]) if len(args) > 1 else None
+        path = unquote(match.group(1)) if match else None
+        self.connections.append(f"{path or args[1:2]} ({'made' if result == '0' else 'failed'})")
+        if path in self.x_sockets:
+            return
+        # The toolkit's accessibility bridge asks for the session bus; there is none.
+        if path == self.session_bus and result.startswith("-"):
+            return
+        self.offence("a connection to something other than the X display", line)
+
+    def is_runtime_folder_check(self, call, args, rest):
+        # The toolkit makes sure the runtime folder exists; it does, so nothing is made.
+        if call not in ("mkdir", "mkdirat"):
+            return False
+        path = unquote(args[0] if call == "mkdir" else args[1])
+        return path == self.runtime and "EEXIST" in rest
+
+    def unread(self):
+        """Why the trace cannot be what a run of the program leaves, if it cannot."""
+        if self.programs == 0:
+            return "the trace does not show the program's start"
+        if not any(c.startswith(tuple(self.x_sockets)) and c.endswith("(made)")
+                   for c in self.connections):
+            return "the trace does not show the connection to the X display"
+        return None
+
+
+def analyse(work, app, display):
+    analysis = Analysis(display, work / "runtime", Path.home())
+    traces = sorted(work.glob("trace.*"))
+    start = f'execve("{app}", '
+    for trace in traces:
+        lines = trace.read_text(encoding="utf-8", errors="replace").splitlines()
+        # The program's own start is the first line of its process's trace, and only there.
+        for number, line in enumerate(lines):
+            analysis.take(line, number == 0 and line.startswith(start))
+    problem = analysis.unread()
+    if problem:
+        raise Failure(f"{problem}; {len(traces)} trace files in {work}")
+    return analysis
+
+
+def report(analysis):
+    say(f"files read ({len(analysis.files_read)}), by folder:")
+    folders = {}
+    for path in analysis.files_read:
+        folder = "/".join(path.split("/")[:4])
+        folders[folder] = folders.get(folder, 0) + 1
+    for folder, count in sorted(folders.items()):
+        say(f"  {count:4} {folder}")
+    outside = {}
+    for path in analysis.probes:
+        if path and not analysis.may_read(path):
+            folder = path.rsplit("/", 1)[0]
+            outside[folder] = outside.get(folder, 0) + 1
+    say(f"files looked for but absent, outside those folders ({sum(outside.values())}):")
+    for folder, count in sorted(outside.items()):
+        say(f"  {count:4} {folder}/")
+    say(f"sockets and shared memory: {', '.join(sorted(set(analysis.sockets))) or 'none'}")
+    say(f"connections: {'; '.join(analysis.connections) or 'none'}")
+    say(f"programs started: {analysis.programs}")
+
+
+def main(argv):
+    if len(argv) != 2:
+        raise Failure(__doc__)
+    app, tool = Path(argv[0]).resolve(), Path(argv[1]).resolve()
+    if not os.access(app, os.X_OK) or not tool.is_file():
+        raise Failure(f"usage: quiz_under_strace.py APP TOOL (got {argv})")
+    for command in ("strace", "Xvfb", "xdotool"):
+        if not shutil.which(command):
+            raise Failure(f"{command} is not installed")
+    tool_python = xlib_python()
+
+    work = Path(tempfile.mkdtemp(prefix="quiz_under_strace."))
+    xvfb = program = None
+    passed = False
+    try:
+        xvfb, display = start_xvfb(work)
+        os.environ["DISPLAY"] = f":{display}"  # for xdotool and the tool
+        env = program_environment(work, display)
+        # -ff writes one file per process and thread, so no call is split across lines;
+        # -y names the file behind each descriptor; seccomp stops only at traced calls.
+        with open(work / "program.log", "wb") as log:
+            program = subprocess.Popen(
+                ["strace", "-ff", "-qq", "-y", "-s", "4096", "--seccomp-bpf",
+                 "-e", f"trace={TRACED_CALLS}", "-e", "signal=none",
+                 "-o", str(work / "trace"), str(app)],
+                env=env, stdout=log, stderr=log, start_new_session=True)
+        play(program, tool_python, tool)
+        try:
+            status = program.wait(EXIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program still runs {EXIT_SECONDS} s after the close") from None
+        if status != 0:
+            raise Failure(f"the program exited with status {status}")
+        say("ok: fifteen questions answered, the result window closed, the program exited with 0")
+
+        analysis = analyse(work, app, display)
+        report(analysis)
+        if analysis.offences:
+            say(f"FAIL: {len(analysis.offences)} calls reach outside the program:")
+            for offence in analysis.offences:
+                say(f"  {offence}")
+            return 1
+        say("ok: nothing was written or created, no connection but the X display's, "
+            "and only the system's files were read")
+        passed = True
+        return 0
+    finally:
+        stop(program)
+        stop(xvfb)
+        if passed:
+            shutil.rmtree(work, ignore_errors=True)
+        else:
+            say(f"trace and logs kept in {work}")
+            log_path = work / "program.log"
+            if log_path.is_file() and log_path.stat().st_size:
+                say(f"--- {log_path}\n{log_path.read_text(errors='replace')}")
+
+
+def leave(signum, _frame):
+    # Ended from outside: still take down Xvfb and the program on the way out.
+    raise SystemExit(128 + signum)
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, leave)
+    signal.signal(signal.SIGHUP, leave)
+    try:
+        sys.exit(main(sys.argv[1:]))
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr, flush=True)
+        sys.exit(1)

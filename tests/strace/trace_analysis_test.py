@@ -1,0 +1,148 @@
+"""The trace check of quiz_under_strace.py on lines as strace -y prints them: what it must
+let pass from a run of the quiz, and what it must report."""
+
+import sys
+import unittest
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # leave no cache in the source folder
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from quiz_under_strace import Analysis  # noqa: E402
+
+DISPLAY = "7"
+RUNTIME = "/tmp/quiz_under_strace.abc/runtime"
+HOME = "/home/learner"
+
+# Lines a real run of the quiz leaves.
+ALLOWED = {
+    "the program's own start": (
+        'execve("/build/app/light-quanta-quiz", ["/build/app/light-quanta-quiz"], '
+        "0x7ffe /* 52 vars */) = 0"),
+    "a library": ('openat(AT_FDCWD</build>, "/lib/x86_64-linux-gnu/libQt6Core.so.6", '
+                  "O_RDONLY|O_CLOEXEC) = 3</usr/lib/x86_64-linux-gnu/libQt6Core.so.6.4.2>"),
+    "a plugin folder": (
+        'openat(AT_FDCWD</build>, "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms", '
+        "O_RDONLY|O_NONBLOCK|O_CLOEXEC|O_DIRECTORY) = 6"
+        "</usr/lib/x86_64-linux-gnu/qt6/plugins/platforms>"),
+    "a font folder linking elsewhere": (
+        'openat(AT_FDCWD</build>, "/usr/share/fonts/cmap/adobe-gb1", O_RDONLY|O_CLOEXEC) = 6'
+        "</usr/share/poppler/cMap/Adobe-GB1>"),
+    "the font folder itself": (
+        'openat(AT_FDCWD</build>, "/usr/share/fonts", O_RDONLY|O_CLOEXEC) = 6</usr/share/fonts>'),
+    "a font set-up file relative to its folder": (
+        'openat(5</etc/fonts/conf.d>, "10-hinting-slight.conf", O_RDONLY) = 6'
+        "</usr/share/fontconfig/conf.avail/10-hinting-slight.conf>"),
+    "the process's own maps": (
+        'openat(AT_FDCWD</build>, "/proc/self/maps", O_RDONLY|O_CLOEXEC) = 3</proc/4242/maps>'),
+    "the display authority": (
+        f'openat(AT_FDCWD</build>, "{HOME}/.Xauthority", O_RDONLY) = 4<{HOME}/.Xauthority>'),
+    "a settings file looked for but absent": (
+        f'openat(AT_FDCWD</build>, "{HOME}/.XCompose", O_RDONLY) = '
+        "-1 ENOENT (No such file or directory)"),
+    "the X display's abstract socket": (
+        "connect(3<socket:[1]>, "
+        f'{{sa_family=AF_UNIX, sun_path=@"/tmp/.X11-unix/X{DISPLAY}"}}, 20) = 0'),
+    "the X display's socket file": (
+        "connect(3<socket:[1]>, "
+        f'{{sa_family=AF_UNIX, sun_path="/tmp/.X11-unix/X{DISPLAY}"}}, 20) = 0'),
+    "the session bus that is not there": (
+        f'connect(7<socket:[2]>, {{sa_family=AF_UNIX, sun_path="{RUNTIME}/bus"}}, 45) = '
+        "-1 ENOENT (No such file or directory)"),
+    "a local socket": "socket(AF_UNIX, SOCK_STREAM|SOCK_CLOEXEC, 0) = 3<socket:[1]>",
+    "a private shared-memory segment": "shmget(IPC_PRIVATE, 1, IPC_CREAT|0600) = 131077",
+    "the runtime folder made sure of": (
+        f'mkdir("{RUNTIME}", 0700) = -1 EEXIST (File exists)'),
+    "a library read as the process ended": (
+        'openat(AT_FDCWD</build>, "/usr/lib/x86_64-linux-gnu/libgcc_s.so.1", O_RDONLY|O_CLOEXEC '
+        "<unfinished ...>)"),
+}
+
+# Lines that would mean something left the program.
+OFFENDING = {
+    "a settings file written": (
+        f'openat(AT_FDCWD</build>, "{HOME}/.config/QtProject.conf", '
+        f"O_WRONLY|O_CREAT|O_TRUNC|O_CLOEXEC, 0666) = 7<{HOME}/.config/QtProject.conf>"),
+    "a write refused": (
+        'openat(AT_FDCWD</build>, "/usr/lib/x86_64-linux-gnu/qt6/cache", O_RDWR) = '
+        "-1 EACCES (Permission denied)"),
+    "/dev/null opened read-write": (
+        'openat(AT_FDCWD</>, "/dev/null", O_RDWR) = 12</dev/null<char 1:3>>'),
+    "a file appended to": f'open("{HOME}/quiz.log", O_WRONLY|O_APPEND) = 3<{HOME}/quiz.log>',
+    "a file created": f'creat("{HOME}/result.txt", 0644) = 3<{HOME}/result.txt>',
+    "an anonymous file": 'memfd_create("shm", MFD_CLOEXEC) = 9</memfd:shm (deleted)>',
+    "a learner's file read": (
+        f'openat(AT_FDCWD</build>, "{HOME}/notes.txt", O_RDONLY) = 3<{HOME}/notes.txt>'),
+    "a learner's file read relative to its folder": (
+        f'openat(5<{HOME}>, "notes.txt", O_RDONLY) = 6<{HOME}/notes.txt>'),
+    "a folder whose name only begins like a library folder's": (
+        'openat(AT_FDCWD</build>, "/usr/libexec/x", O_RDONLY) = 3</usr/libexec/x>'),
+    "the settings of the toolkit read": (
+        'openat(AT_FDCWD</build>, "/etc/xdg/QtProject/qtlogging.ini", O_RDONLY) = 3'
+        "</etc/xdg/QtProject/qtlogging.ini>"),
+    "a network socket": "socket(AF_INET, SOCK_STREAM|SOCK_CLOEXEC, IPPROTO_IP) = 5<socket:[3]>",
+    "a netlink socket": "socket(AF_NETLINK, SOCK_RAW|SOCK_CLOEXEC, NETLINK_ROUTE) = 5<socket:[3]>",
+    "the system bus": (
+        "connect(7<socket:[2]>, "
+        '{sa_family=AF_UNIX, sun_path="/run/dbus/system_bus_socket"}, 29) = 0'),
+    "a session bus that is there": (
+        f'connect(7<socket:[2]>, {{sa_family=AF_UNIX, sun_path="{RUNTIME}/bus"}}, 45) = 0'),
+    "another X display": (
+        'connect(3<socket:[1]>, {sa_family=AF_UNIX, sun_path=@"/tmp/.X11-unix/X0"}, 20) = 0'),
+    "a network peer": (
+        'connect(5<socket:[3]>, {sa_family=AF_INET, sin_port=htons(443), '
+        'sin_addr=inet_addr("127.0.0.1")}, 16) = -1 ECONNREFUSED (Connection refused)'),
+    "a listening socket": "listen(5<socket:[3]>, 5) = 0",
+    "shared memory with a key": "shmget(0x1234, 4096, IPC_CREAT|0666) = 7",
+    "a cache folder made": f'mkdir("{HOME}/.cache/fontconfig", 0700) = 0',
+    "the runtime folder made": f'mkdir("{RUNTIME}", 0700) = 0',
+    "a file removed": f'unlink("{HOME}/.Xauthority") = 0',
+    "a file renamed": f'rename("{HOME}/a", "{HOME}/b") = 0',
+    "another program": (
+        'execve("/usr/bin/dbus-launch", ["dbus-launch", "--autolaunch"], 0x7ffc /* 47 vars */) = '
+        "-1 ENOENT (No such file or directory)"),
+    "a line the check cannot read": 'openat(AT_FDCWD</build>, "/usr/lib/x", O_RDON',
+}
+
+
+def offences(line, starts_program=False):
+    analysis = Analysis(DISPLAY, RUNTIME, HOME)
+    analysis.take(line, starts_program)
+    return analysis.offences
+
+
+class TraceAnalysisTest(unittest.TestCase):
+    def test_a_run_of_the_quiz_passes(self):
+        for name, line in ALLOWED.items():
+            with self.subTest(name):
+                self.assertEqual(offences(line, name == "the program's own start"), [])
+
+    def test_what_reaches_outside_is_reported_with_its_line(self):
+        for name, line in OFFENDING.items():
+            with self.subTest(name):
+                found = offences(line)
+                self.assertEqual(len(found), 1)
+                self.assertIn(line, found[0])
+
+    def test_the_program_start_counts_only_where_the_program_starts(self):
+        start = ALLOWED["the program's own start"]
+        self.assertEqual(len(offences(start, starts_program=False)), 1)
+
+    def test_a_trace_without_the_display_connection_is_not_taken_as_read(self):
+        analysis = Analysis(DISPLAY, RUNTIME, HOME)
+        analysis.take(ALLOWED["the program's own start"], starts_program=True)
+        analysis.take(ALLOWED["a library"])
+        self.assertIn("X display", analysis.unread() or "")
+        analysis.take(ALLOWED["the X display's abstract socket"])
+        self.assertIsNone(analysis.unread())
+
+    def test_reads_and_connections_are_listed_for_the_report(self):
+        analysis = Analysis(DISPLAY, RUNTIME, HOME)
+        for line in ALLOWED.values():
+            analysis.take(line)
+        self.assertIn("/usr/share/poppler/cMap/Adobe-GB1", analysis.files_read)
+        self.assertIn(f"{HOME}/.XCompose", analysis.probes)
+        self.assertIn(f"{RUNTIME}/bus (failed)", analysis.connections)
+
+
+if __name__ == "__main__":
+    unittest.main()
