@@ -13,6 +13,9 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" QUIZ_APP_ID ".svg")));
     if (!quiz::ui::registerQuizFonts())
         std::fputs("light-quanta-quiz: the built-in font could not be loaded\n", stderr);
+    // A blinking caret is a timer that wakes the quiz twice a second while the learner
+    // thinks; a steady one lets it sleep until a key or a click arrives.
+    QApplication::setCursorFlashTime(0);
 
     quiz::ui::QtWindowLayer windows;
     quiz::QuizRun run(windows);

@@ -62,8 +62,14 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowSpe
                 m_answerField = static_cast<QLineEdit*>(widget);
             if (control.role == Role::SubmitButton) {
                 const std::size_t number = question.number;
+                // Input queued for a window that has been hidden since (the rest of a burst
+                // of Enter, a double click's second click, a screen reader's press action)
+                // still reaches its button; the question was submitted when it was hidden.
                 connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
-                        [&run, number] { run.submitAnswer(number); });
+                        [this, &run, number] {
+                            if (isVisible())
+                                run.submitAnswer(number);
+                        });
             }
         }
     }

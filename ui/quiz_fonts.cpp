@@ -21,6 +21,7 @@ bool registerQuizFonts() {
          {u":/fonts/LiberationSans-Regular.ttf"_s, u":/fonts/LiberationSans-Bold.ttf"_s})
         loaded = QFontDatabase::addApplicationFont(file) >= 0 && loaded;
 
+    // Anything that still asks for the named faces gets the stand-in as well.
     for (const auto& face : {u"MS Sans Serif"_s, u"Arial CYR"_s, u"Arial"_s})
         QFont::insertSubstitution(face, standInFamily());
     QApplication::setFont(QFont(standInFamily()));
@@ -28,7 +29,10 @@ bool registerQuizFonts() {
 }
 
 QFont quizFont(const FontSpec& spec) {
-    QFont font(u"MS Sans Serif"_s);
+    // The windows' "MS Sans Serif" and the document's "Arial CYR" are asked for by the
+    // stand-in's own name: a face that is not installed would cost a search through the
+    // system's fallbacks for every font before the substitution applies.
+    QFont font(standInFamily());
     font.setPointSizeF(spec.points);
     font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
     font.setUnderline(spec.underline);

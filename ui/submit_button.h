@@ -6,14 +6,13 @@ namespace quiz::ui {
 
 // The "Следующий вопрос" button: Enter and Return press it while it has the focus, as
 // Space does, once per key press. It is no default button, so Enter in the field and
-// Esc anywhere press nothing. Once its window is hidden it takes no key or mouse input.
+// Esc anywhere press nothing.
 class SubmitButton final : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 

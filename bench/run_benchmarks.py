@@ -1,0 +1,373 @@
+"""Measures the quiz against a bare Qt window, both started the same way on one private Xvfb.
+
+  run_benchmarks.py BUILD_DIR [startup] [submit] [memory] [idle]
+
+BUILD_DIR holds bench/bench_quiz (the quiz's own object files) and bench/bench_bare_window,
+each linked with the paint probe, which reports on standard output when a window has been
+painted. With no measure named, all four are taken. Prints one table of medians, spreads
+and ratios against the goals. A missed goal is reported, not failed: the exit status says
+only whether the measuring worked.
+"""
+
+import os
+import resource
+import select
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+MEASURES = ("startup", "submit", "memory", "idle")
+STARTUP_RUNS = 31
+WHOLE_RUNS = 15
+IDLE_SECONDS = 10
+# Time for the window to settle after its first paint (the focus arriving) before the idle
+# count starts.
+SETTLE_SECONDS = 2
+WAIT_SECONDS = 20
+STEP_COUNT = 15
+
+GOAL_STARTUP = 1.10
+GOAL_STEP = 1.5
+GOAL_STEP_SPREAD = 2.0
+GOAL_MEMORY = 1.15
+
+
+def fail(message):
+    print(f"run_benchmarks: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def start_xvfb(work):
+    # -displayfd lets the server pick a free display, so a bench run beside the
+    # end-to-end test cannot collide with it.
+    read_end, write_end = os.pipe()
+    log = open(work / "xvfb.log", "wb")
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,),
+        stdout=log,
+        stderr=log,
+    )
+    os.close(write_end)
+    ready, _, _ = select.select([read_end], [], [], WAIT_SECONDS)
+    number = os.read(read_end, 64).decode().strip() if ready else ""
+    os.close(read_end)
+    if not number.isdigit():
+        server.kill()
+        fail(f"Xvfb named no display within {WAIT_SECONDS} s; see {work / 'xvfb.log'}")
+    return server, f":{number}"
+
+
+def program_environment(display, work):
+    env = dict(os.environ)
+    # A desktop's session bus would join in differently from run to run.
+    for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS"):
+        env.pop(name, None)
+    runtime = work / "runtime"
+    runtime.mkdir(mode=0o700, exist_ok=True)
+    env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=str(runtime))
+    return env
+
+
+def parse_report(out):
+    report = {"steps": []}
+    for line in out.splitlines():
+        words = line.split()
+        if words[:1] == ["painted"]:
+            report["painted"] = int(words[1])
+        elif words[:1] == ["step"]:
+            report["steps"].append(int(words[2]))
+        elif words[:1] == ["peak-rss-kib"] and words[1].isdigit():
+            report["peak_kib"] = int(words[1])
+    return report
+
+
+class Program:
+    def __init__(self, name, path, env):
+        self.name = name
+        self.path = str(path)
+        self.env = env
+
+    def start(self, mode):
+        """Starts the program; returns the process and the clock reading just before."""
+        env = dict(self.env, QUIZ_BENCH_MODE=mode)
+        started = time.monotonic_ns()  # CLOCK_MONOTONIC, the probe's clock
+        process = subprocess.Popen(
+            [self.path], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True
+        )
+        return process, started
+
+    def run(self, mode):
+        """Runs the program to its own exit and returns its report: the probe's lines, the
+        time from just before the start to the first window painted, and the processor
+        time the program used, user and system."""
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        process, started = self.start(mode)
+        try:
+            out, _ = process.communicate(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.communicate()
+            fail(f"{self.name} ({mode}) did not finish within {WAIT_SECONDS} s")
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        report = parse_report(out)
+        if "painted" not in report or "peak_kib" not in report:
+            fail(f"{self.name} ({mode}) did not report its painted window: {out!r}")
+        report["startup_ns"] = report["painted"] - started
+        used = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+        report["cpu_ns"] = round(used * 1e9)
+        return report
+
+
+def runs(programs, mode, count):
+    """The reports of count runs of each program, alternated so that a drift of the
+    machine hits both alike, after one run of each that warms the file cache."""
+    for program in programs:
+        program.run(mode)
+    reports = {program: [] for program in programs}
+    for _ in range(count):
+        for program in programs:
+            reports[program].append(program.run(mode))
+    return reports
+
+
+def context_switches(pid):
+    """Voluntary and involuntary switches of every thread of the process, by thread."""
+    counts = {}
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            name = (task / "comm").read_text().strip()
+            status = (task / "status").read_text().splitlines()
+        except FileNotFoundError:
+            continue  # a thread that ended meanwhile
+        counts[f"{name}[{task.name}]"] = sum(
+            int(line.split()[1]) for line in status if "ctxt_switches" in line
+        )
+    return counts
+
+
+def idle_wakeups(programs):
+    """Starts the programs idle, then counts their context switches over the same seconds;
+    returns for each the total and the threads that switched."""
+    processes = []
+    try:
+        for program in programs:
+            process, _ = program.start("idle")
+            processes.append(process)
+            ready, _, _ = select.select([process.stdout], [], [], WAIT_SECONDS)
+            if not ready or not process.stdout.readline().startswith("painted"):
+                fail(f"{program.name} (idle) reported no painted window")
+        time.sleep(SETTLE_SECONDS)
+        before = [context_switches(p.pid) for p in processes]
+        time.sleep(IDLE_SECONDS)
+        after = [context_switches(p.pid) for p in processes]
+    finally:
+        for process in processes:
+            process.kill()
+            process.wait()
+    results = []
+    for first, last in zip(before, after):
+        woken = {t: n - first.get(t, 0) for t, n in last.items()}
+        woken = {t: n for t, n in woken.items() if n}
+        results.append((sum(woken.values()), woken))
+    return results
+
+
+def ms(ns):
+    return f"{ns / 1e6:.1f}"
+
+
+def mib(kib):
+    return f"{kib / 1024:.1f}"
+
+
+def spread(values, unit):
+    return f"{unit(min(values))}-{unit(max(values))}"
+
+
+def verdict(met):
+    return "met" if met else "MISSED"
+
+
+def row(label, quiz_values, bare_values, unit, goal=None):
+    """A table row of medians and spreads; with a goal, the ratio is checked against it."""
+    quiz_median = statistics.median(quiz_values)
+    bare_median = statistics.median(bare_values)
+    ratio = quiz_median / bare_median
+    return (
+        label,
+        unit(quiz_median),
+        spread(quiz_values, unit),
+        unit(bare_median),
+        spread(bare_values, unit),
+        f"{ratio:.2f}",
+        f"<= {goal:.2f}" if goal else "-",
+        verdict(ratio <= goal) if goal else "-",
+    )
+
+
+def startup_rows(quiz, bare):
+    reports = runs((quiz, bare), "first-window", STARTUP_RUNS)
+
+    def values(program, key):
+        return [report[key] for report in reports[program]]
+
+    return [
+        row(
+            f"start-up to form1 painted, ms (n={STARTUP_RUNS})",
+            values(quiz, "startup_ns"),
+            values(bare, "startup_ns"),
+            ms,
+            GOAL_STARTUP,
+        ),
+        # What the programs do themselves, without the waits for the X server and the
+        # scheduler that a busy machine adds to the time above.
+        row(
+            "  processor time of that start-up, ms",
+            values(quiz, "cpu_ns"),
+            values(bare, "cpu_ns"),
+            ms,
+        ),
+        row(
+            "  peak resident memory at form1 painted, MiB",
+            values(quiz, "peak_kib"),
+            values(bare, "peak_kib"),
+            mib,
+        ),
+    ], values(bare, "peak_kib")
+
+
+def submit_rows(reports, quiz, bare):
+    for program in (quiz, bare):
+        for report in reports[program]:
+            if len(report["steps"]) != STEP_COUNT:
+                fail(f"{program.name} showed {len(report['steps']) + 1} windows, not 16")
+    steps = [[r["steps"][i] for r in reports[quiz]] for i in range(STEP_COUNT)]
+    # Every bare step shows the same window, so all of them together are the yardstick.
+    bare_steps = [ns for r in reports[bare] for ns in r["steps"]]
+    quiz_median = statistics.median(statistics.median(step) for step in steps)
+    rows = []
+    for i, step in enumerate(steps):
+        shown = "Form16" if i + 1 == STEP_COUNT else f"Form{i + 2}"
+        label, *cells, _, _ = row(
+            f"submit {i + 1:2} -> {shown}, ms (n={WHOLE_RUNS})", step, bare_steps, ms, GOAL_STEP
+        )
+        ratio = float(cells[4])
+        slow = statistics.median(step) / quiz_median
+        met = [ratio <= GOAL_STEP, slow <= GOAL_STEP_SPREAD]
+        rows.append(
+            (
+                label,
+                *cells,
+                f"<= {GOAL_STEP:.1f}; {slow:.2f} x median <= {GOAL_STEP_SPREAD:.0f}",
+                "; ".join(verdict(m) for m in met),
+            )
+        )
+    return rows
+
+
+def memory_rows(reports, quiz, bare, bare_window_peaks):
+    whole = [r["peak_kib"] for r in reports[quiz]]
+    bare_whole = [r["peak_kib"] for r in reports[bare]]
+    if not bare_window_peaks:
+        bare_window_peaks = [r["peak_kib"] for r in runs([bare], "first-window", WHOLE_RUNS)[bare]]
+    return [
+        row(
+            f"peak resident memory of a whole run vs the bare window, MiB (n={WHOLE_RUNS})",
+            whole,
+            bare_window_peaks,
+            mib,
+            GOAL_MEMORY,
+        ),
+        row(
+            "  the same vs a bare run of 16 windows shown in turn, MiB",
+            whole,
+            bare_whole,
+            mib,
+            GOAL_MEMORY,
+        ),
+    ]
+
+
+def idle_rows(quiz, bare):
+    (quiz_count, quiz_threads), (bare_count, bare_threads) = idle_wakeups([quiz, bare])
+    rows = [
+        (
+            f"context switches while form1 waits {IDLE_SECONDS} s, all threads",
+            str(quiz_count),
+            "-",
+            str(bare_count),
+            "-",
+            f"{quiz_count - bare_count:+d}",
+            "+0 over bare",
+            verdict(quiz_count <= bare_count),
+        )
+    ]
+    notes = [
+        f"idle {name}: by thread: " + ", ".join(f"{t} {n}" for t, n in sorted(threads.items()))
+        for name, threads in (("quiz", quiz_threads), ("bare", bare_threads))
+        if threads
+    ]
+    return rows, notes
+
+
+def print_table(rows, notes):
+    header = ("measure", "quiz", "min-max", "bare", "min-max", "ratio", "goal", "")
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
+    for cells in [header] + rows:
+        print("  ".join(c.ljust(w) for c, w in zip(cells, widths)).rstrip())
+    for note in notes:
+        print(note)
+
+
+def measure(quiz, bare, wanted):
+    rows, notes, bare_window_peaks = [], [], []
+    if "startup" in wanted:
+        startup, bare_window_peaks = startup_rows(quiz, bare)
+        rows += startup
+    if "submit" in wanted or "memory" in wanted:
+        whole = runs((quiz, bare), "whole-run", WHOLE_RUNS)
+        if "submit" in wanted:
+            rows += submit_rows(whole, quiz, bare)
+            notes.append(f"bare submit: all {STEP_COUNT * WHOLE_RUNS} steps of the bare runs")
+        if "memory" in wanted:
+            rows += memory_rows(whole, quiz, bare, bare_window_peaks)
+    if "idle" in wanted:
+        idle, idle_notes = idle_rows(quiz, bare)
+        rows += idle
+        notes += idle_notes
+    print_table(rows, notes)
+
+
+def main():
+    if len(sys.argv) < 2 or not set(sys.argv[2:]) <= set(MEASURES):
+        fail(f"usage: run_benchmarks.py BUILD_DIR [{'] ['.join(MEASURES)}]")
+    wanted = set(sys.argv[2:]) or set(MEASURES)
+    bench_dir = Path(sys.argv[1]) / "bench"
+    for name in ("bench_quiz", "bench_bare_window"):
+        if not os.access(bench_dir / name, os.X_OK):
+            fail(f"{bench_dir / name} is not built")
+    if not shutil.which("Xvfb"):
+        fail("Xvfb is not installed (Debian package xvfb)")
+
+    work = Path(tempfile.mkdtemp(prefix="quiz_bench."))
+    server, display = start_xvfb(work)
+    try:
+        env = program_environment(display, work)
+        measure(
+            Program("quiz", bench_dir / "bench_quiz", env),
+            Program("bare", bench_dir / "bench_bare_window", env),
+            wanted,
+        )
+    finally:
+        server.terminate()
+        server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,165 @@
+"""Plays the running quiz through the desktop accessibility bus, as a screen reader does.
+
+  quiz_over_atspi.py PID "A1 A2 ... A15"
+
+PID is the quiz's process, already started with its accessibility on; the answers are the
+fifteen texts to type, one word each, "-" for an empty field. The quiz is found in the
+desktop's tree; every window is read from the tree, answered through the field's editable
+text and submitted through the button's press action, and at the end the count is read
+from the result window and compared with the right answers among those typed.
+"""
+
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+KEY = "1 1 2 3 1 3 1 2 1 1 2 1 3 2 2".split()  # the right answers to questions 1..15
+WAIT_SECONDS = 10
+POLL_SECONDS = 0.05
+
+HEADING = "Физика 11 Световые кванты"
+FIELD_CAPTION = "номер ответа"
+BUTTON_CAPTION = "Следующий вопрос"
+# What a screen reader reads on form1, from the top down.
+FORM1_READING_ORDER = [
+    HEADING,
+    " ВОПРОС 1: В чем состоит явление внешнего фотоэффекта ?",
+    FIELD_CAPTION,
+    "Ответы:",
+    "1.В потере металлами при освещении отрицательного заряда",
+    "2.В освобождении электронов в полупроводниках и диэлектриках под действием света",
+]
+DOCUMENT_ITEMS = ("  1. Стеклянный баллон", "  2. Стеклянный баллон")
+
+
+def fail(message):
+    print(f"quiz_over_atspi: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(what, probe):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        try:
+            found = probe()
+        except GLib.Error:  # an object that went away while it was read: look again
+            found = None
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            fail(f"no {what} within {WAIT_SECONDS} s")
+        time.sleep(POLL_SECONDS)
+
+
+def title_of(n):
+    if n <= 4:
+        return f"вопрос {n}"
+    return f"Вопрос {n}" if n <= 15 else "Результат"
+
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def find_quiz(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    return next((app for app in desktop if app is not None and app.get_process_id() == pid), None)
+
+
+def window_shown_alone(quiz, title):
+    # The window before it is hidden before this one is shown, so it must be the only one.
+    shown = [window for window in quiz if showing(window)]
+    if len(shown) == 1 and shown[0].name == title:
+        return shown[0]
+    return None
+
+
+def children_with_role(window, role):
+    return [child for child in window if child.getRole() == role]
+
+
+def only_child_with_role(window, role, what):
+    found = children_with_role(window, role)
+    if len(found) != 1:
+        fail(f"{window.name}: {len(found)} {what}s in the tree, not one")
+    return found[0]
+
+
+def reading_order(window):
+    """The window's label texts from the top down, left to right in a row."""
+
+    def place(label):
+        box = label.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        return (box.y, box.x)
+
+    labels = children_with_role(window, pyatspi.ROLE_LABEL)
+    return [label.name for label in sorted(labels, key=place)]
+
+
+def check_window(n, window):
+    if window.getRole() != pyatspi.ROLE_FRAME:
+        fail(f"{window.name} is a {window.getRoleName()}, not a frame")
+    labels = reading_order(window)
+    if n == 1 and labels != FORM1_READING_ORDER:
+        fail(f"form1 reads {labels}, not {FORM1_READING_ORDER}")
+    if len(labels) < 4 or labels[0] != HEADING or not labels[1].startswith(f" ВОПРОС {n}:"):
+        fail(f"{window.name} does not read the heading and then question {n}: {labels[:2]}")
+    if n == 8:
+        picture = only_child_with_role(window, pyatspi.ROLE_IMAGE, "image")
+        if not picture.name or not picture.description:
+            fail("the picture of question 8 has no name or no description")
+    if n == 12:
+        document = only_child_with_role(window, pyatspi.ROLE_DOCUMENT_FRAME, "document")
+        text = document.queryText().getText(0, -1)
+        if not document.name or not all(item in text for item in DOCUMENT_ITEMS):
+            fail(f"the document of question 12 is named {document.name!r} and reads {text[:60]!r}")
+        if not document.getState().contains(pyatspi.STATE_READ_ONLY):
+            fail("the document of question 12 is not read-only")
+
+
+def answer(window, text):
+    field = only_child_with_role(window, pyatspi.ROLE_TEXT, "text field")
+    if field.name != FIELD_CAPTION:
+        fail(f"{window.name}: the field is named {field.name!r}")
+    if not field.queryEditableText().setTextContents(text):
+        fail(f"{window.name}: the field refused {text!r}")
+    typed = field.queryText().getText(0, -1)
+    if typed != text:
+        fail(f"{window.name}: the field holds {typed!r} after {text!r} was put in")
+
+    button = only_child_with_role(window, pyatspi.ROLE_PUSH_BUTTON, "push button")
+    if button.name != BUTTON_CAPTION:
+        fail(f"{window.name}: the button is named {button.name!r}")
+    actions = button.queryAction()
+    names = [actions.getName(i).lower() for i in range(actions.nActions)]
+    if "press" not in names:
+        fail(f"{window.name}: the button offers {names}, no press")
+    if not actions.doAction(names.index("press")):
+        fail(f"{window.name}: the press action failed")
+
+
+def main(argv):
+    if len(argv) != 2 or not argv[0].isdigit() or len(argv[1].split()) != 15:
+        fail(__doc__)
+    pid = int(argv[0])
+    answers = ["" if word == "-" else word for word in argv[1].split()]
+    expected = sum(given == right for given, right in zip(answers, KEY))
+
+    quiz = wait_for(f"application with process {pid} in the desktop's tree", lambda: find_quiz(pid))
+    for n in range(1, 16):
+        title = title_of(n)
+        window = wait_for(f'"{title}" shown alone', lambda: window_shown_alone(quiz, title))
+        check_window(n, window)
+        answer(window, answers[n - 1])
+
+    result = wait_for('"Результат" shown alone', lambda: window_shown_alone(quiz, title_of(16)))
+    labels = reading_order(result)
+    if labels != ["правильных ответов:", str(expected)]:
+        fail(f'the result reads {labels}, not ["правильных ответов:", "{expected}"]')
+    print(f"ok: the result window reads {expected} right answers")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

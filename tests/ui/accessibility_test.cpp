@@ -1,0 +1,223 @@
+#include "quiz_app_fixture.h"
+
+#include <answer_illustrations.h>
+#include <quiz_fonts.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString windowName(int question) {
+    return question == 1 ? u"form1"_s : u"Form%1"_s.arg(question);
+}
+
+QAccessibleInterface* accessibleOf(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString nameOf(QObject* object) {
+    return accessibleOf(object)->text(QAccessible::Name);
+}
+
+QAbstractButton* buttonOf(QWidget* window) {
+    return window->findChild<QAbstractButton*>();
+}
+
+// What a screen reader does for the learner: puts the text into the field through its
+// editable text and presses the button through its action.
+void answerThroughAccessibility(QWidget* window, const QString& answer) {
+    QAccessibleInterface* field = accessibleOf(window->findChild<QLineEdit*>(u"Text1"_s));
+    field->editableTextInterface()->insertText(0, answer);
+    accessibleOf(buttonOf(window))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(quiz::ui::registerQuizFonts()); }
+
+    void windowsAndLabels_data() {
+        QTest::addColumn<QString>("window");
+        for (int n = 1; n <= 16; ++n)
+            QTest::newRow(qPrintable(windowName(n))) << windowName(n);
+    }
+
+    // Each window is a window named by its title, every control of it is one of its
+    // accessible children, and every label reads as static text with its own text.
+    void windowsAndLabels() {
+        QFETCH(QString, window);
+        QuizUnderTest quiz;
+        QWidget* shown = quiz.show(window);
+        QAccessibleInterface* accessibleWindow = accessibleOf(shown);
+        QCOMPARE(accessibleWindow->role(), QAccessible::Window);
+        QCOMPARE(accessibleWindow->text(QAccessible::Name), shown->windowTitle());
+
+        const auto controls = shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(accessibleWindow->childCount(), controls.size());
+        for (QWidget* control : controls) {
+            QVERIFY2(accessibleWindow->indexOfChild(accessibleOf(control)) >= 0,
+                     qPrintable(control->objectName()));
+            QCOMPARE(accessibleOf(control)->parent(), accessibleWindow);
+        }
+
+        const auto labels = shown->findChildren<QLabel*>();
+        QVERIFY(!labels.isEmpty());
+        for (QLabel* label : labels) {
+            QCOMPARE(accessibleOf(label)->role(), QAccessible::StaticText);
+            QCOMPARE(nameOf(label), label->text());
+        }
+    }
+
+    void fieldAndButton_data() {
+        QTest::addColumn<QString>("window");
+        for (int n = 1; n <= 15; ++n)
+            QTest::newRow(qPrintable(windowName(n))) << windowName(n);
+    }
+
+    // The field is named by the caption beside it, the button by its caption, and the
+    // button can be pressed through its action.
+    void fieldAndButton() {
+        QFETCH(QString, window);
+        QuizUnderTest quiz;
+        QWidget* shown = quiz.show(window);
+        auto* caption = shown->findChild<QLabel*>(u"Label6"_s);
+        QAccessibleInterface* field = accessibleOf(shown->findChild<QLineEdit*>(u"Text1"_s));
+        QCOMPARE(field->role(), QAccessible::EditableText);
+        QCOMPARE(field->text(QAccessible::Name), u"номер ответа"_s);
+        QCOMPARE(field->text(QAccessible::Name), caption->text());
+        const auto labelledBy = field->relations(QAccessible::Label);
+        QCOMPARE(labelledBy.size(), 1);
+        QCOMPARE(labelledBy.front().first, accessibleOf(caption));
+        QVERIFY(field->editableTextInterface());
+        QVERIFY(field->state().focusable);
+
+        QAccessibleInterface* button = accessibleOf(buttonOf(shown));
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), u"Следующий вопрос"_s);
+        QVERIFY(button->state().focusable);
+        QVERIFY(button->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+    }
+
+    // Image1 is a graphic that says what it shows, in words no one sees.
+    void pictureIsAGraphicWithAName() {
+        QuizUnderTest quiz;
+        auto* picture = quiz.show(u"Form8"_s)->findChild<quiz::ui::AnswerPictureView*>(u"Image1"_s);
+        QAccessibleInterface* accessible = accessibleOf(picture);
+        QCOMPARE(accessible->role(), QAccessible::Graphic);
+        QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
+        QCOMPARE(accessible->text(QAccessible::Name), picture->accessibleName());
+        QCOMPARE(accessible->text(QAccessible::Description), picture->accessibleDescription());
+        QVERIFY(!accessible->state().focusable);
+    }
+
+    // OLE1 is a read-only document with a name, whose text a screen reader reads in full
+    // and paragraph by paragraph.
+    void documentOffersItsText() {
+        QuizUnderTest quiz;
+        auto* document =
+            quiz.show(u"Form12"_s)->findChild<quiz::ui::AnswerDocumentView*>(u"OLE1"_s);
+        QAccessibleInterface* accessible = accessibleOf(document);
+        QCOMPARE(accessible->role(), QAccessible::Document);
+        QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        QVERIFY(accessible->state().readOnly);
+        QVERIFY(accessible->state().focusable);
+
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text);
+        const QString whole = document->documentText();
+        QVERIFY(whole.startsWith(u"  1. Стеклянный баллон"_s));
+        QCOMPARE(text->characterCount(), whole.size());
+        QCOMPARE(text->text(0, text->characterCount()), whole);
+        QCOMPARE(text->selectionCount(), 0);
+        int start = -1;
+        int end = -1;
+        const QStringList paragraphs = whole.split(u'\n');
+        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end).trimmed(),
+                 paragraphs.front().trimmed());
+        QCOMPARE(
+            text->textAtOffset(text->characterCount() - 1, QAccessible::LineBoundary, &start, &end),
+            paragraphs.back());
+    }
+
+    // One press through the action is one submit: the next window, one answer counted.
+    void pressActionSubmitsOnce() {
+        QuizUnderTest quiz;
+        quiz.run.start();
+        QWidget* form1 = quiz.window(u"form1"_s);
+        QSignalSpy clicks(buttonOf(form1), &QAbstractButton::clicked);
+        answerThroughAccessibility(form1, u"1"_s);
+        QTRY_VERIFY(quiz.window(u"Form2"_s) && quiz.window(u"Form2"_s)->isVisible());
+        QVERIFY(!form1->isVisible());
+        // The action's click comes on a timer: give a second one every chance to arrive.
+        QTest::qWait(300);
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(quiz.window(u"Form3"_s), nullptr);
+        QCOMPARE(quiz.run.getCorrectCount(), 1);
+    }
+
+    // A screen reader may still hold the button of a window it has left: pressing it
+    // neither submits that question again nor brings its next window back.
+    void pressOnAHiddenWindowDoesNothing() {
+        QuizUnderTest quiz;
+        quiz.run.start();
+        for (int n = 1; n <= 2; ++n) {
+            answerThroughAccessibility(quiz.window(windowName(n)), u"1"_s);
+            QTRY_VERIFY(quiz.window(windowName(n + 1)) &&
+                        quiz.window(windowName(n + 1))->isVisible());
+        }
+        QCOMPARE(quiz.run.getCorrectCount(), 2);
+        QAccessibleInterface* left = accessibleOf(buttonOf(quiz.window(u"form1"_s)));
+        left->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(300);
+        QCOMPARE(quiz.run.getCorrectCount(), 2);
+        QVERIFY(!quiz.window(u"Form2"_s)->isVisible());
+        QVERIFY(quiz.window(u"Form3"_s)->isVisible());
+    }
+
+    void countReadsAsItsDigits_data() {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("count");
+        const QStringList correct = u"1 1 2 3 1 3 1 2 1 1 2 1 3 2 2"_s.split(u' ');
+        QStringList allButTwo = correct;
+        allButTwo[0] = allButTwo[14] = u"3"_s;
+        QTest::newRow("all correct") << correct << u"15"_s;
+        QTest::newRow("all but the first and the last") << allButTwo << u"13"_s;
+        QTest::newRow("none typed") << QStringList(15, QString()) << u"0"_s;
+    }
+
+    // A whole run through the accessibility interfaces alone; the result's count label
+    // then reads as the count's digits.
+    void countReadsAsItsDigits() {
+        QFETCH(QStringList, answers);
+        QFETCH(QString, count);
+        QuizUnderTest quiz;
+        quiz.run.start();
+        for (int n = 1; n <= 15; ++n) {
+            QWidget* window = quiz.window(windowName(n));
+            QVERIFY2(window && window->isVisible(), qPrintable(windowName(n)));
+            answerThroughAccessibility(window, answers[n - 1]);
+            const QString next = n < 15 ? windowName(n + 1) : u"Form16"_s;
+            QTRY_VERIFY2(quiz.window(next) && quiz.window(next)->isVisible(), qPrintable(next));
+        }
+        QWidget* result = quiz.window(u"Form16"_s);
+        QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label2"_s)), count);
+        QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label1"_s)), u"правильных ответов:"_s);
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
