@@ -36,6 +36,7 @@ for file in /usr/bin/$package \
     /usr/share/applications/$app_id.desktop \
     /usr/share/metainfo/$app_id.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/$app_id.svg \
+    /usr/share/icons/hicolor/64x64/apps/$app_id.png \
     /usr/share/doc/$package/copyright; do
     dpkg -S "$file" >/dev/null 2>&1 || fail "$file does not belong to the package"
     [ -s "$file" ] || fail "$file is missing or empty"

@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Desktops find the quiz's entry by this name; title bars and task lists show the icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIZ_APP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" QUIZ_APP_ID ".svg")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" QUIZ_APP_ID ".png")));
     if (!quiz::ui::registerQuizFonts())
         std::fputs("light-quanta-quiz: the built-in font could not be loaded\n", stderr);
     // A blinking caret is a timer that wakes the quiz twice a second while the learner

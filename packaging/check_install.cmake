@@ -15,6 +15,7 @@ set(expected
     usr/bin/light-quanta-quiz
     usr/share/applications/${APP_ID}.desktop
     usr/share/doc/light-quanta-quiz/copyright
+    usr/share/icons/hicolor/64x64/apps/${APP_ID}.png
     usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
     usr/share/metainfo/${APP_ID}.metainfo.xml)
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${STAGE} ${STAGE}/*)
