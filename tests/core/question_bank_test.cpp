@@ -97,6 +97,8 @@ struct TextCase {
     std::u16string_view expected;
 };
 
+void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
+
 class BankTextTest : public testing::TestWithParam<TextCase> {};
 
 // Texts whose spaces, quotes and endings are easy to get wrong.

@@ -22,6 +22,9 @@ struct AnswerCase {
     std::uint8_t expectedCount;
 };
 
+// Test names carry the case's name; gtest need not dump the bytes of each case.
+void PrintTo(const AnswerCase& row, std::ostream* out) { *out << row.name; }
+
 // Question 1's correct answer is "1": only that exact text scores.
 class FirstAnswerTest : public testing::TestWithParam<AnswerCase> {};
 
@@ -57,6 +60,8 @@ struct RunCase {
     std::array<std::u16string_view, 15> typed;
     std::uint8_t expectedCount;
 };
+
+void PrintTo(const RunCase& row, std::ostream* out) { *out << row.name; }
 
 RunCase everywhere(const char* name, std::u16string_view text, std::uint8_t expected) {
     RunCase run{name, {}, expected};
