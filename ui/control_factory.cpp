@@ -79,13 +79,13 @@ QAccessibleInterface* accessibleWindow(const QString& className, QObject* object
 
 } // namespace
 
-QWidget* createControl(QWidget& window, const ControlSpec& spec, std::string_view name,
+QWidget* createControl(QWidget& window, const ControlLayout& layout, std::string_view name,
                        const QString& text) {
-    QWidget* control = createWidget(window, spec.role, text);
+    QWidget* control = createWidget(window, layout.role, text);
     control->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    control->setGeometry(toPixels(spec.box));
-    if (spec.font)
-        control->setFont(quizFont(*spec.font));
+    control->setGeometry(toPixels(layout.box));
+    if (layout.font)
+        control->setFont(quizFont(*layout.font));
     return control;
 }
 

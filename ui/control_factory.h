@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control_spec.h"
+#include "control_layout.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@ namespace quiz::ui {
 
 // Creates one control of a quiz window from its row in a layout table: the widget kind,
 // object name, fixed box, font and colour that its role asks for, showing `text`.
-QWidget* createControl(QWidget& window, const ControlSpec& spec, std::string_view name,
+QWidget* createControl(QWidget& window, const ControlLayout& layout, std::string_view name,
                        const QString& text);
 
 // Gives a top-level quiz window its object name, title, client size and background.

@@ -1,7 +1,7 @@
 #include "qt_window_layer.h"
 #include "question_window.h"
 #include "result_window.h"
-#include "window_specs.h"
+#include "window_layouts.h"
 
 #include <stdexcept>
 
@@ -36,7 +36,7 @@ void QtWindowLayer::showWindow(std::string_view windowName) {
             m_windows
                 .emplace(windowName,
                          std::make_unique<QuestionWindow>(questionShownBy(windowName),
-                                                          questionWindowSpec(windowName), *m_run))
+                                                          questionWindowLayout(windowName), *m_run))
                 .first;
     }
     static_cast<QuestionWindow&>(*found->second).showInFront();

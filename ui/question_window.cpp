@@ -1,6 +1,6 @@
 #include "question_window.h"
 #include "control_factory.h"
-#include "window_specs.h"
+#include "window_layouts.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -21,8 +21,8 @@ QString toQString(std::string_view name) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-QString textFor(const ControlSpec& spec, const Question& question) {
-    switch (spec.role) {
+QString textFor(const ControlLayout& layout, const Question& question) {
+    switch (layout.role) {
     case Role::Heading:
         return u"Физика 11 Световые кванты"_s;
     case Role::Prompt:
@@ -36,7 +36,7 @@ QString textFor(const ControlSpec& spec, const Question& question) {
     case Role::AnswerLabel: {
         // The option's number comes from the bank, never from the label's name or place.
         const auto option =
-            std::ranges::find(question.options, spec.name, &AnswerOption::labelName);
+            std::ranges::find(question.options, layout.name, &AnswerOption::labelName);
         return option == question.options.end() ? QString() : toQString(option->text);
     }
     default:
@@ -46,15 +46,15 @@ QString textFor(const ControlSpec& spec, const Question& question) {
 
 } // namespace
 
-QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowSpec& spec,
+QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowLayout& layout,
                                QuizRun& run) {
-    setUpWindow(*this, spec.windowName, toQString(question.caption), spec.clientWidth,
-                spec.clientHeight);
+    setUpWindow(*this, layout.windowName, toQString(question.caption), layout.clientWidth,
+                layout.clientHeight);
 
-    const ControlSpec prompt{
-        .name = "Label2", .role = Role::Prompt, .box = spec.promptBox, .font = promptFont};
-    for (const auto& controls : {std::span(&prompt, 1), spec.fixedControls, spec.answerArea}) {
-        for (const ControlSpec& control : controls) {
+    const ControlLayout prompt{
+        .name = "Label2", .role = Role::Prompt, .box = layout.promptBox, .font = promptFont};
+    for (const auto& controls : {std::span(&prompt, 1), layout.fixedControls, layout.answerArea}) {
+        for (const ControlLayout& control : controls) {
             const auto name =
                 control.role == Role::SubmitButton ? question.buttonName : control.name;
             QWidget* widget = createControl(*this, control, name, textFor(control, question));
@@ -79,10 +79,10 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowSpe
     const auto inOrder = [this](std::string_view name) {
         return findChild<QWidget*>(toQString(name), Qt::FindDirectChildrenOnly);
     };
-    m_firstInFocusOrder = inOrder(spec.focusOrder.front());
-    for (std::size_t i = 1; i < spec.focusOrder.size(); ++i)
-        setTabOrder(inOrder(spec.focusOrder[i - 1]), inOrder(spec.focusOrder[i]));
-    for (std::string_view name : spec.focusOrder)
+    m_firstInFocusOrder = inOrder(layout.focusOrder.front());
+    for (std::size_t i = 1; i < layout.focusOrder.size(); ++i)
+        setTabOrder(inOrder(layout.focusOrder[i - 1]), inOrder(layout.focusOrder[i]));
+    for (std::string_view name : layout.focusOrder)
         inOrder(name)->raise();
     if (auto* caption = findChild<QLabel*>(u"Label6"_s))
         caption->setBuddy(m_answerField); // a screen reader names the field by its caption

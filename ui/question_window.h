@@ -11,14 +11,14 @@ struct Question;
 
 namespace quiz::ui {
 
-struct QuestionWindowSpec;
+struct QuestionWindowLayout;
 
 // One question's window, built from the bank's texts and the window's layout table.
 // Its button submits the question to the quiz run; it does nothing else.
 class QuestionWindow final : public QWidget {
     Q_OBJECT
 public:
-    QuestionWindow(const Question& question, const QuestionWindowSpec& spec, QuizRun& run);
+    QuestionWindow(const Question& question, const QuestionWindowLayout& layout, QuizRun& run);
 
     // Shows the window in front, with the focus on the first control of its focus order.
     void showInFront();

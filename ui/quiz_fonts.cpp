@@ -28,14 +28,14 @@ bool registerQuizFonts() {
     return loaded;
 }
 
-QFont quizFont(const FontSpec& spec) {
+QFont quizFont(const FontStyle& layout) {
     // The windows' "MS Sans Serif" and the document's "Arial CYR" are asked for by the
     // stand-in's own name: a face that is not installed would cost a search through the
     // system's fallbacks for every font before the substitution applies.
     QFont font(standInFamily());
-    font.setPointSizeF(spec.points);
-    font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
-    font.setUnderline(spec.underline);
+    font.setPointSizeF(layout.points);
+    font.setWeight(layout.bold ? QFont::Bold : QFont::Normal);
+    font.setUnderline(layout.underline);
     return font;
 }
 

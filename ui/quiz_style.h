@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control_spec.h"
+#include "control_layout.h"
 
 #include <QColor>
 #include <QFont>
@@ -22,6 +22,6 @@ constexpr QRect toPixels(const Box& box) {
 }
 
 // The stand-in for the quiz's faces at the given size and style.
-QFont quizFont(const FontSpec& spec);
+QFont quizFont(const FontStyle& layout);
 
 } // namespace quiz::ui

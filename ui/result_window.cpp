@@ -1,6 +1,6 @@
 #include "result_window.h"
 #include "control_factory.h"
-#include "window_specs.h"
+#include "window_layouts.h"
 
 #include <QLabel>
 #include <quiz_run.h>
@@ -10,10 +10,10 @@ using namespace Qt::StringLiterals;
 namespace quiz::ui {
 
 ResultWindow::ResultWindow(const QuizRun& run) {
-    const ResultWindowSpec& spec = resultWindowSpec();
-    setUpWindow(*this, spec.windowName, u"Результат"_s, spec.clientWidth, spec.clientHeight);
+    const ResultWindowLayout& layout = resultWindowLayout();
+    setUpWindow(*this, layout.windowName, u"Результат"_s, layout.clientWidth, layout.clientHeight);
     QLabel* count = nullptr;
-    for (const ControlSpec& control : spec.controls) {
+    for (const ControlLayout& control : layout.controls) {
         QWidget* widget = createControl(
             *this, control, control.name,
             control.role == Role::CountCaption ? u"правильных ответов:"_s : QString());

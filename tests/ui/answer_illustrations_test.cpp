@@ -23,7 +23,8 @@ private Q_SLOTS:
         auto* picture = form8->findChild<QWidget*>(u"Image1"_s);
         QCOMPARE(picture->geometry(), QRect(72, 224, 378, 133));
         QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
-        const QImage expected = QImage(u":/answer_picture.gif"_s).convertToFormat(QImage::Format_RGB32);
+        const QImage expected =
+            QImage(u":/answer_picture.gif"_s).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(picture->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
         QVERIFY(!picture->accessibleName().isEmpty());
         QVERIFY(!picture->accessibleDescription().isEmpty());

@@ -7,7 +7,7 @@
 
 #include <answer_illustrations.h>
 #include <quiz_fonts.h>
-#include <window_specs.h>
+#include <window_layouts.h>
 
 #include <QBackingStore>
 #include <QLabel>
@@ -51,7 +51,7 @@ struct WindowLayout {
 WindowLayout layoutOf(const QString& window) {
     using namespace quiz::ui;
     WindowLayout layout;
-    const auto place = [&layout](const ControlSpec& control) {
+    const auto place = [&layout](const ControlLayout& control) {
         layout.controls.append(
             {control.role == Role::SubmitButton
                  ? QString()
@@ -59,17 +59,17 @@ WindowLayout layoutOf(const QString& window) {
              fromTwips(control.box)});
     };
     if (window == u"Form16"_s) {
-        const ResultWindowSpec& spec = resultWindowSpec();
-        layout.clientSize = QSize(spec.clientWidth / 15, spec.clientHeight / 15);
-        for (const ControlSpec& control : spec.controls)
+        const ResultWindowLayout& table = resultWindowLayout();
+        layout.clientSize = QSize(table.clientWidth / 15, table.clientHeight / 15);
+        for (const ControlLayout& control : table.controls)
             place(control);
         return layout;
     }
-    const QuestionWindowSpec& spec = questionWindowSpec(window.toStdString());
-    layout.clientSize = QSize(spec.clientWidth / 15, spec.clientHeight / 15);
-    layout.controls.append({u"Label2"_s, fromTwips(spec.promptBox)});
-    for (const auto& controls : {spec.fixedControls, spec.answerArea})
-        for (const ControlSpec& control : controls)
+    const QuestionWindowLayout& table = questionWindowLayout(window.toStdString());
+    layout.clientSize = QSize(table.clientWidth / 15, table.clientHeight / 15);
+    layout.controls.append({u"Label2"_s, fromTwips(table.promptBox)});
+    for (const auto& controls : {table.fixedControls, table.answerArea})
+        for (const ControlLayout& control : controls)
             place(control);
     return layout;
 }

@@ -16,7 +16,7 @@ struct Box {
 
 inline constexpr int twipsPerPixel = 15; // 1440 twips to the logical inch, 96 pixels to it
 
-struct FontSpec {
+struct FontStyle {
     double points;
     bool bold = false;
     bool underline = false;
@@ -37,28 +37,28 @@ enum class Role {
     Count,
 };
 
-struct ControlSpec {
+struct ControlLayout {
     std::string_view name;
     Role role;
     Box box;
-    std::optional<FontSpec> font; // none: the window's font, the toolkit's default
+    std::optional<FontStyle> font; // none: the window's font, the toolkit's default
 };
 
-struct QuestionWindowSpec {
+struct QuestionWindowLayout {
     std::string_view windowName;
     int clientWidth;
     int clientHeight;
-    std::span<const ControlSpec> fixedControls; // all but the prompt, whose box varies
+    std::span<const ControlLayout> fixedControls; // all but the prompt, whose box varies
     Box promptBox;
-    std::span<const ControlSpec> answerArea;
+    std::span<const ControlLayout> answerArea;
     std::span<const std::string_view> focusOrder; // the first control has the focus at showing
 };
 
-struct ResultWindowSpec {
+struct ResultWindowLayout {
     std::string_view windowName;
     int clientWidth;
     int clientHeight;
-    std::span<const ControlSpec> controls;
+    std::span<const ControlLayout> controls;
 };
 
 } // namespace quiz::ui
