@@ -121,6 +121,12 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/
 started+=($!)
 display_number=$(wait_until "Xvfb named no display" first_line_of "$work/display") || exit 1
 export DISPLAY=":$display_number"
+# Wait until the server really takes clients before the quiz connects to it.
+for ((i = 0; i < WAIT_SECONDS * 20; i++)); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY takes no clients"
 
 step="start the session bus"
 : >"$work/session-bus"

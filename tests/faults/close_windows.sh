@@ -104,6 +104,12 @@ for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
 done
 [[ $display_number =~ ^[0-9]+$ ]] || fail "Xvfb named no display within $WAIT_SECONDS s"
 export DISPLAY=":$display_number"
+# Wait until the server really takes clients before the quiz connects to it.
+for ((i = 0; i < WAIT_SECONDS * 20; i++)); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY takes no clients"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY SESSION_MANAGER
 # A private runtime directory, so that Qt has no reason to print anything.

@@ -115,7 +115,15 @@ def start_xvfb(work):
     if not number.strip().isdigit():
         stop(xvfb)
         raise Failure("Xvfb named no display")
-    return xvfb, number.strip().decode()
+    display = number.strip().decode()
+    # Wait until the server really takes clients before the quiz connects to it.
+    while subprocess.run(["xdpyinfo", "-display", f":{display}"], stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL).returncode != 0:
+        if time.monotonic() > deadline:
+            stop(xvfb)
+            raise Failure(f"Xvfb on :{display} takes no clients")
+        time.sleep(0.05)
+    return xvfb, display
 
 
 def program_environment(work, display):
