@@ -3,7 +3,6 @@
 #include "quiz_style.h"
 #include "rtf_reader.h"
 
-#include <QAccessibleWidget>
 #include <QFile>
 #include <QPainter>
 #include <cmath>
@@ -39,69 +38,10 @@ QString readDocumentText() {
     return paragraphs.join(u'\n');
 }
 
-// OLE1 as a screen reader meets it: a read-only document whose text it can read, with
-// nothing to select and no caret.
-class AccessibleDocument final : public QAccessibleWidget, public QAccessibleTextInterface {
-public:
-    explicit AccessibleDocument(AnswerDocumentView* view)
-        : QAccessibleWidget(view, QAccessible::Document) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = true;
-        return state;
-    }
-
-    using QAccessibleWidget::text;
-    QString text(int startOffset, int endOffset) const override {
-        return documentText().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(documentText().size()); }
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-
-    void selection(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-
-private:
-    QString documentText() const {
-        return static_cast<const AnswerDocumentView*>(widget())->documentText();
-    }
-};
-
-// Qt knows neither illustration's class and would offer both as plain widgets.
-QAccessibleInterface* accessibleIllustration(const QString& className, QObject* object) {
-    if (className == QLatin1StringView(AnswerPictureView::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
-    if (className == QLatin1StringView(AnswerDocumentView::staticMetaObject.className()))
-        return new AccessibleDocument(static_cast<AnswerDocumentView*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 AnswerPictureView::AnswerPictureView(QWidget* parent)
     : QWidget(parent), m_picture(u":/answer_picture.gif"_s) {
-    // Before the name: setting it makes Qt build and keep the accessible interface.
-    QAccessible::installFactory(accessibleIllustration);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(u"Графики 1, 2 и 3 зависимости силы фототока от напряжения"_s);
     setAccessibleDescription(
@@ -123,7 +63,6 @@ void AnswerPictureView::paintEvent(QPaintEvent*) {
 
 AnswerDocumentView::AnswerDocumentView(QWidget* parent)
     : QFrame(parent), m_text(readDocumentText()) {
-    QAccessible::installFactory(accessibleIllustration);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Button);

@@ -1,11 +1,8 @@
 #include "control_factory.h"
 #include "answer_illustrations.h"
-#include "question_window.h"
 #include "quiz_style.h"
-#include "result_window.h"
 #include "submit_button.h"
 
-#include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <limits>
@@ -67,16 +64,6 @@ QWidget* createWidget(QWidget& window, Role role, const QString& text) {
     }
 }
 
-// Qt would name the quiz's windows, plain widgets to it, a client area: a screen reader
-// should meet each as a window with its title.
-QAccessibleInterface* accessibleWindow(const QString& className, QObject* object) {
-    const bool quizWindow =
-        className == QLatin1StringView(QuestionWindow::staticMetaObject.className()) ||
-        className == QLatin1StringView(ResultWindow::staticMetaObject.className());
-    return quizWindow ? new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window)
-                      : nullptr;
-}
-
 } // namespace
 
 QWidget* createControl(QWidget& window, const ControlLayout& layout, std::string_view name,
@@ -91,8 +78,6 @@ QWidget* createControl(QWidget& window, const ControlLayout& layout, std::string
 
 void setUpWindow(QWidget& window, std::string_view name, const QString& title, int clientWidth,
                  int clientHeight) {
-    // Before the title: setting it makes Qt build and keep the window's accessible interface.
-    QAccessible::installFactory(accessibleWindow);
     window.setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     window.setWindowTitle(title);
     window.resize(toPixels(clientWidth), toPixels(clientHeight));

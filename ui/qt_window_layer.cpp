@@ -1,5 +1,6 @@
 #include "qt_window_layer.h"
 #include "question_window.h"
+#include "quiz_accessibility.h"
 #include "result_window.h"
 #include "window_layouts.h"
 
@@ -18,7 +19,9 @@ const Question& questionShownBy(std::string_view windowName) {
 
 } // namespace
 
-QtWindowLayer::QtWindowLayer() = default;
+QtWindowLayer::QtWindowLayer() {
+    installQuizAccessibility();
+}
 QtWindowLayer::~QtWindowLayer() = default;
 
 void QtWindowLayer::showWindow(std::string_view windowName) {
