@@ -97,7 +97,9 @@ struct TextCase {
     std::u16string_view expected;
 };
 
-void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TextCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class BankTextTest : public testing::TestWithParam<TextCase> {};
 

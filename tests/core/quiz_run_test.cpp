@@ -23,7 +23,9 @@ struct AnswerCase {
 };
 
 // Test names carry the case's name; gtest need not dump the bytes of each case.
-void PrintTo(const AnswerCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const AnswerCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 // Question 1's correct answer is "1": only that exact text scores.
 class FirstAnswerTest : public testing::TestWithParam<AnswerCase> {};
@@ -61,7 +63,9 @@ struct RunCase {
     std::uint8_t expectedCount;
 };
 
-void PrintTo(const RunCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const RunCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 RunCase everywhere(const char* name, std::u16string_view text, std::uint8_t expected) {
     RunCase run{name, {}, expected};
