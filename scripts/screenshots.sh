@@ -16,6 +16,8 @@
 
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=SCRIPTDIR/../tests/x_session.sh
+source tests/x_session.sh
 
 readonly PACKAGES=(xvfb x11-utils xdotool openbox imagemagick)
 readonly KEY=(1 1 2 3 1 3 1 2 1 1 2 1 3 2 2) # the right answers to questions 1..15
@@ -23,11 +25,10 @@ readonly FIELD_FIRST=" 1 3 8 "               # windows that open with the caret 
 declare -rA PICTURE=([1]=question-01 [8]=question-08 [12]=question-12 [16]=result)
 # Client sizes in pixels at 96 DPI: a check that nothing scaled the windows.
 declare -rA CLIENT_SIZE=([1]=582x365 [8]=525x366 [12]=525x433 [16]=285x156)
-readonly WAIT_SECONDS=10
 readonly FRAMES=16 # over 1.6 s, so that both phases of the caret's blink are seen
 readonly out=docs/screenshots
 
-fail() {
+fail() { # message: run by hand rather than by CTest, so it names the script
     echo "screenshots: $*" >&2
     exit 1
 }
@@ -45,36 +46,17 @@ else
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/screenshots.XXXXXX")
-pids=()
-cleanup() { # the quiz first, the X server last
-    local status=$? i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
+clean_up_on_exit
 
-# -displayfd lets the server pick a free display, so that it never meets another one.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-display_number=""
-for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
-    read -r display_number <"$work/display" && break
-    sleep 0.1
-done
-[[ $display_number =~ ^[0-9]+$ ]] || fail "Xvfb named no display: $(cat "$work/xvfb.log")"
-
+xvfb_options=(-dpi 96) # the 96 DPI at which nothing is scaled
+start_private_xvfb
+private_session
 # Only what this script sets: no desktop settings, scale factors or styles from the caller.
-unset WAYLAND_DISPLAY SESSION_MANAGER XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_STYLE_OVERRIDE \
-    QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_QPA_PLATFORMTHEME
-export DISPLAY=":$display_number" QT_QPA_PLATFORM=xcb HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_STYLE_OVERRIDE QT_SCALE_FACTOR \
+    QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_QPA_PLATFORMTHEME
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+mkdir -p "$HOME"
 
 font() { # place
     echo "<font place=\"$1\"><name>Liberation Sans</name><size>9</size><weight>bold</weight></font>"
@@ -94,35 +76,14 @@ cat >"$work/rc.xml" <<EOF
 </openbox_config>
 EOF
 openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
-pids+=($!)
+started+=($!)
 # A window manager that has taken the screen names its check window on the root.
 for ((i = 0; ; i++)); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    ((i < WAIT_SECONDS * 10)) || fail "openbox did not start: $(cat "$work/openbox.log")"
+    ((i < WAIT_SECONDS * 10)) || fail "openbox did not start within $WAIT_SECONDS s"
     sleep 0.1
 done
 xdotool mousemove 1023 767 # no hover on any button
-
-title_of() { # question number, or 16 for the result window
-    if (($1 <= 4)); then
-        echo "вопрос $1"
-    elif (($1 <= 15)); then
-        echo "Вопрос $1"
-    else
-        echo "Результат"
-    fi
-}
-
-wait_for_window() { # title: print the id of the visible window with exactly that title
-    local id i
-    for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
-        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-            [[ $(xdotool getwindowname "$id") == "$1" ]] && echo "$id" && return 0
-        done
-        sleep 0.1
-    done
-    fail "no window titled \"$1\" appeared within $WAIT_SECONDS s; the quiz said: $(cat "$work/quiz.log")"
-}
 
 # Saves the window with its frame. Of the frames taken over the caret's blink, those seen
 # more than once show a finished drawing; the darkest of them has the caret.
@@ -148,9 +109,9 @@ picture() { # question number, window id
 
 mkdir -p "$out"
 "$app" >"$work/quiz.log" 2>&1 &
-pids+=($!)
+app_pid=$!
 for ((n = 1; n <= 16; n++)); do
-    id=$(wait_for_window "$(title_of "$n")")
+    id=$(wait_for_window "$n")
     xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
     [[ -n ${PICTURE[$n]:-} ]] && picture "$n" "$id"
     ((n == 16)) && break

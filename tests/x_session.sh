@@ -1,0 +1,188 @@
+# shellcheck shell=bash
+# Sourced by the scripts that run the quiz on a private Xvfb: what they all need. A script
+# sets step to name the stage a failure happens in, work to its scratch directory and
+# app_pid to the quiz's process while the quiz runs.
+
+readonly WAIT_SECONDS=10 # for a window or a server to appear
+readonly EXIT_SECONDS=5  # for the quiz to end once its last window is closed
+step="setup"
+work=""
+started=()      # the helper processes started, stopped newest first at the end
+app_pid=""
+keep_work=""    # what a failure leaves in work for a look; if nothing, work goes too
+xvfb_options=() # more options for Xvfb, for a script that needs them
+
+fail() { # message: name the step that failed and end the script with status 1
+    echo "FAIL [$step]: $*" >&2
+    exit 1
+}
+
+# A child that has exited stays a zombie until waited for, so kill -0 cannot tell.
+running() { # pid
+    local state
+    [[ -r /proc/$1/stat ]] || return 1
+    read -r _ _ state _ <"/proc/$1/stat" 2>/dev/null || return 1
+    [[ $state != Z ]]
+}
+
+stop() { # pid: end a process this script started, forcibly if it does not go
+    local pid=$1 i
+    kill "$pid" 2>/dev/null || return 0
+    for ((i = 0; i < 20; i++)); do
+        running "$pid" || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+clean_up_on_exit() {
+    trap end_session EXIT
+    trap 'exit 130' INT TERM HUP # so that a signal, too, ends the script through end_session
+}
+
+end_session() { # the EXIT trap: on every way out, stop all that was started and tidy up
+    local status=$? i log
+    set +e # everything started must be stopped, whatever fails on the way
+    trap - EXIT INT TERM HUP
+    # The quiz first, then the helpers newest first, so that the X server goes last.
+    [[ -n $app_pid ]] && stop "$app_pid"
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        stop "${started[i]}"
+    done
+    if [[ -z $work ]]; then
+        :
+    elif ((status == 0)); then
+        rm -rf "$work"
+    else
+        [[ -n $keep_work ]] && echo "$keep_work kept in $work" >&2
+        for log in "$work"/*.log; do
+            [[ -s $log ]] && { echo "--- $log"; cat "$log"; } >&2
+        done
+        [[ -n $keep_work ]] || rm -rf "$work"
+    fi
+    exit "$status"
+}
+
+quiz_ends_in_time() { # whether the quiz ends within EXIT_SECONDS
+    local i
+    for ((i = 0; i < EXIT_SECONDS * 10; i++)); do
+        running "$app_pid" || return 0
+        sleep 0.1
+    done
+    ! running "$app_pid"
+}
+
+reap_quiz() { # the quiz has ended: fail unless with status 0
+    local status
+    wait "$app_pid"
+    status=$?
+    app_pid=""
+    ((status == 0)) || fail "the program exited with status $status"
+}
+
+require_commands() { # command...
+    local command
+    for command in "$@"; do
+        command -v "$command" >/dev/null || fail "$command is not installed"
+    done
+}
+
+# Prints a python3 that imports the modules; the first on PATH may be a virtual environment
+# without Debian's packages.
+python_with() { # "modules" "Debian packages"
+    local candidate
+    for candidate in python3 /usr/bin/python3; do
+        if "$candidate" -c "import $1" 2>/dev/null; then
+            echo "$candidate"
+            return 0
+        fi
+    done
+    fail "no python3 can import $1 ($2)"
+}
+
+start_private_xvfb() { # and export DISPLAY once it takes clients
+    local pid number="" i
+    # -displayfd lets the server pick a free display itself, so parallel runs cannot collide.
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "${xvfb_options[@]}" \
+        3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    # The number arrives as a whole line once the server accepts clients.
+    for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
+        read -r number <"$work/display" && break
+        number=""
+        running "$pid" || fail "Xvfb ended at once"
+        sleep 0.1
+    done
+    [[ $number =~ ^[0-9]+$ ]] || fail "Xvfb named no display within $WAIT_SECONDS s"
+    export DISPLAY=":$number"
+    # Wait until the server really takes clients before the quiz connects to it.
+    for ((i = 0; i < WAIT_SECONDS * 20; i++)); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "Xvfb on $DISPLAY takes no clients"
+}
+
+# Keeps the quiz off the caller's desktop session: X only, a runtime directory of its own,
+# no session bus to join and none to autolaunch (that forks a helper per run).
+private_session() {
+    unset WAYLAND_DISPLAY SESSION_MANAGER
+    export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/no-session-bus"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+title_of() { # question number, or 16 for the result window
+    if (($1 <= 4)); then
+        echo "вопрос $1"
+    elif (($1 <= 15)); then
+        echo "Вопрос $1"
+    else
+        echo "Результат"
+    fi
+}
+
+visible_windows() { # title: ids of visible windows with exactly that title
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        if [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]]; then
+            echo "$id"
+        fi
+    done
+}
+
+wait_for_window() { # number: print the id of its one visible window
+    local title ids i
+    title=$(title_of "$1")
+    for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
+        ids=$(visible_windows "$title")
+        if [[ -n $ids ]]; then
+            [[ $ids == *$'\n'* ]] && fail "more than one window titled \"$title\" is visible"
+            echo "$ids"
+            return 0
+        fi
+        running "$app_pid" || fail "the program ended while \"$title\" was awaited"
+        sleep 0.1
+    done
+    fail "no window titled \"$title\" became visible within $WAIT_SECONDS s"
+}
+
+wait_until_hidden() { # number
+    local i
+    for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
+        [[ -z $(visible_windows "$(title_of "$1")") ]] && return 0
+        sleep 0.1
+    done
+    fail "\"$(title_of "$1")\" is still visible after the next window appeared"
+}
+
+give_focus() { # window id
+    # With no window manager nobody else hands out the keyboard; do what one would.
+    if [[ $(xdotool getwindowfocus 2>/dev/null) != "$1" ]]; then
+        timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1
+    fi
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] || fail "the window cannot get the keyboard focus"
+}
