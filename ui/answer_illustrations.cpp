@@ -34,7 +34,7 @@ QString readDocumentText() {
     }
     QStringList paragraphs;
     for (const auto& paragraph : std::get<RtfText>(result).paragraphs)
-        paragraphs << QString::fromStdU16String(paragraph);
+        paragraphs << QStringView(paragraph).toString();
     return paragraphs.join(u'\n');
 }
 
@@ -90,7 +90,7 @@ void AnswerDocumentView::paintEvent(QPaintEvent* event) {
     for (const AnswerDocumentLine& line : answerDocumentLines)
         painter.drawText(page.left(),
                          page.top() + pixelsFromHundredthsMm(line.topHundredthsMm) + ascent,
-                         QString::fromUtf16(line.text.data(), qsizetype(line.text.size())));
+                         QStringView(line.text.data(), qsizetype(line.text.size())).toString());
     if (hasFocus()) {
         // A dotted mark round the page, the classic look of a focused document box.
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));

@@ -13,8 +13,9 @@ using namespace Qt::StringLiterals;
 namespace quiz::ui {
 namespace {
 
+// Unit for unit: QString::fromUtf16 would drop a leading byte order mark.
 QString toQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
 }
 
 QString toQString(std::string_view name) {
