@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${QUIZ_FUZZ_SECONDS:-60}
-bash scripts/ensure-packages.sh $(cat scripts/build-packages.txt) clang libclang-rt-14-dev
+bash scripts/ensure-packages.sh scripts/build-packages.txt clang libclang-rt-14-dev
 
 rm -rf build/fuzz
 cmake --preset fuzz -DQUIZ_WERROR=ON

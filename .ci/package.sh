@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 # dpkg-shlibdeps and file find the package's dependencies; the validators check the
 # installed desktop entry and metainfo.
-bash scripts/ensure-packages.sh $(cat scripts/build-packages.txt) \
+bash scripts/ensure-packages.sh scripts/build-packages.txt \
     dpkg-dev file desktop-file-utils appstream
 
 package=light-quanta-quiz

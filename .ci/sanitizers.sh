@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/ensure-packages.sh $(cat scripts/build-packages.txt scripts/test-packages.txt)
+bash scripts/ensure-packages.sh scripts/build-packages.txt scripts/test-packages.txt
 rm -rf build/asan
 cmake --preset asan -DQUIZ_WERROR=ON
 cmake --build --preset asan -j"$(nproc)"

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named as arguments where they are missing: with apt-get
-# when run as root, otherwise by printing the exact command to run.
+# when run as root, otherwise by printing the exact command to run. An argument that is
+# a file stands for the packages it lists, one a line.
 set -euo pipefail
 
+packages=()
+for argument in "$@"; do
+    if [ -f "$argument" ]; then
+        mapfile -t -O "${#packages[@]}" packages <"$argument"
+    else
+        packages+=("$argument")
+    fi
+done
+
 missing=()
-for package in "$@"; do
+for package in "${packages[@]}"; do
     dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed ||
         missing+=("$package")
 done

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/ensure-packages.sh $(cat scripts/build-packages.txt)
+bash scripts/ensure-packages.sh scripts/build-packages.txt
 cmake --preset app >/dev/null
 cmake --build --preset app -j"$(nproc)" >/dev/null
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/ensure-packages.sh $(cat scripts/build-packages.txt scripts/test-packages.txt)
+bash scripts/ensure-packages.sh scripts/build-packages.txt scripts/test-packages.txt
 rm -rf build/default
 cmake --preset default -DQUIZ_WERROR=ON -DQUIZ_BUILD_TESTS=ON
 cmake --build --preset default -j"$(nproc)"
