@@ -1,5 +1,6 @@
 #include "answer_illustrations.h"
 #include "answer_document.h"
+#include "qt_text.h"
 #include "quiz_style.h"
 #include "rtf_reader.h"
 
@@ -34,7 +35,7 @@ QString readDocumentText() {
     }
     QStringList paragraphs;
     for (const auto& paragraph : std::get<RtfText>(result).paragraphs)
-        paragraphs << QStringView(paragraph).toString();
+        paragraphs << toQString(paragraph);
     return paragraphs.join(u'\n');
 }
 
@@ -90,19 +91,12 @@ void AnswerDocumentView::paintEvent(QPaintEvent* event) {
     for (const AnswerDocumentLine& line : answerDocumentLines)
         painter.drawText(page.left(),
                          page.top() + pixelsFromHundredthsMm(line.topHundredthsMm) + ascent,
-                         QStringView(line.text.data(), qsizetype(line.text.size())).toString());
+                         toQString(line.text));
     if (hasFocus()) {
         // A dotted mark round the page, the classic look of a focused document box.
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.drawRect(page.adjusted(0, 0, -1, -1));
     }
-}
-
-QWidget* createAnswerPicture(QWidget& window) {
-    return new AnswerPictureView(&window);
-}
-QWidget* createAnswerDocument(QWidget& window) {
-    return new AnswerDocumentView(&window);
 }
 
 } // namespace quiz::ui

@@ -13,8 +13,6 @@ class AnswerPictureView final : public QWidget {
 public:
     explicit AnswerPictureView(QWidget* parent);
 
-    QSize sizeHint() const override { return m_picture.size(); }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -41,8 +39,5 @@ protected:
 private:
     QString m_text;
 };
-
-QWidget* createAnswerPicture(QWidget& window);
-QWidget* createAnswerDocument(QWidget& window);
 
 } // namespace quiz::ui

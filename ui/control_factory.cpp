@@ -1,5 +1,6 @@
 #include "control_factory.h"
 #include "answer_illustrations.h"
+#include "qt_text.h"
 #include "quiz_style.h"
 #include "submit_button.h"
 
@@ -56,9 +57,9 @@ QWidget* createWidget(QWidget& window, Role role, const QString& text) {
     case Role::SubmitButton:
         return new SubmitButton(text, &window);
     case Role::Picture:
-        return createAnswerPicture(window);
+        return new AnswerPictureView(&window);
     case Role::Document:
-        return createAnswerDocument(window);
+        return new AnswerDocumentView(&window);
     default:
         return createLabel(window, role, text);
     }
@@ -69,7 +70,7 @@ QWidget* createWidget(QWidget& window, Role role, const QString& text) {
 QWidget* createControl(QWidget& window, const ControlLayout& layout, std::string_view name,
                        const QString& text) {
     QWidget* control = createWidget(window, layout.role, text);
-    control->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    control->setObjectName(toQString(name));
     control->setGeometry(toPixels(layout.box));
     if (layout.font)
         control->setFont(quizFont(*layout.font));
@@ -78,7 +79,7 @@ QWidget* createControl(QWidget& window, const ControlLayout& layout, std::string
 
 void setUpWindow(QWidget& window, std::string_view name, const QString& title, int clientWidth,
                  int clientHeight) {
-    window.setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    window.setObjectName(toQString(name));
     window.setWindowTitle(title);
     window.resize(toPixels(clientWidth), toPixels(clientHeight));
     window.setBackgroundRole(QPalette::Button);

@@ -1,5 +1,6 @@
 #include "question_window.h"
 #include "control_factory.h"
+#include "qt_text.h"
 #include "window_layouts.h"
 
 #include <QAbstractButton>
@@ -12,15 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace quiz::ui {
 namespace {
-
-// Unit for unit: QString::fromUtf16 would drop a leading byte order mark.
-QString toQString(std::u16string_view text) {
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}
-
-QString toQString(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
 
 QString textFor(const ControlLayout& layout, const Question& question) {
     switch (layout.role) {

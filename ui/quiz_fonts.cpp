@@ -21,21 +21,18 @@ bool registerQuizFonts() {
          {u":/fonts/LiberationSans-Regular.ttf"_s, u":/fonts/LiberationSans-Bold.ttf"_s})
         loaded = QFontDatabase::addApplicationFont(file) >= 0 && loaded;
 
-    // Anything that still asks for the named faces gets the stand-in as well.
-    for (const auto& face : {u"MS Sans Serif"_s, u"Arial CYR"_s, u"Arial"_s})
-        QFont::insertSubstitution(face, standInFamily());
     QApplication::setFont(QFont(standInFamily()));
     return loaded;
 }
 
-QFont quizFont(const FontStyle& layout) {
+QFont quizFont(const FontStyle& style) {
     // The windows' "MS Sans Serif" and the document's "Arial CYR" are asked for by the
-    // stand-in's own name: a face that is not installed would cost a search through the
-    // system's fallbacks for every font before the substitution applies.
+    // stand-in's own name: asking for a face that is not installed would cost a search
+    // through the system's fallbacks for every font.
     QFont font(standInFamily());
-    font.setPointSizeF(layout.points);
-    font.setWeight(layout.bold ? QFont::Bold : QFont::Normal);
-    font.setUnderline(layout.underline);
+    font.setPointSizeF(style.points);
+    font.setWeight(style.bold ? QFont::Bold : QFont::Normal);
+    font.setUnderline(style.underline);
     return font;
 }
 

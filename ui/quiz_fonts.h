@@ -4,9 +4,9 @@
 
 namespace quiz::ui {
 
-// Registers the embedded Liberation Sans, makes it stand in for the faces that the
-// windows name and makes it the application's default font. Call once, after the
-// QApplication exists; returns false when the embedded font could not be loaded.
+// Registers the embedded Liberation Sans and makes it the application's default font;
+// quizFont() gives it to every control in place of the faces the windows name. Call once,
+// after the QApplication exists; returns false when the embedded font could not be loaded.
 bool registerQuizFonts();
 
 // The family of the embedded face.

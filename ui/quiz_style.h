@@ -22,6 +22,6 @@ constexpr QRect toPixels(const Box& box) {
 }
 
 // The stand-in for the quiz's faces at the given size and style.
-QFont quizFont(const FontStyle& layout);
+QFont quizFont(const FontStyle& style);
 
 } // namespace quiz::ui
