@@ -1,8 +1,9 @@
 #include "answer_illustrations.h"
-#include "answer_document.h"
 #include "qt_text.h"
 #include "quiz_style.h"
-#include "rtf_reader.h"
+
+#include <answer_document.h>
+#include <rtf_reader.h>
 
 #include <QFile>
 #include <QPainter>
