@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QRawFont>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr double hundredthsMmPerInch = 2540.0;
 constexpr double pixelsPerInch = 96.0;
+constexpr double pointsPerInch = 72.0;
 
 int pixelsFromHundredthsMm(double hundredthsMm) {
     return static_cast<int>(std::lround(hundredthsMm * pixelsPerInch / hundredthsMmPerInch));
@@ -38,6 +40,33 @@ QString readDocumentText() {
     for (const auto& paragraph : std::get<RtfText>(result).paragraphs)
         paragraphs << toQString(paragraph);
     return paragraphs.join(u'\n');
+}
+
+// The laid-out lines as glyphs placed on the page, their baselines on whole pixels, in
+// `face` at exactly its size in points: 10 pt is 13⅓ pixels, where a QFont would round its
+// size to 13 and leave every line some 10 pixels short of the page's width. Every glyph
+// keeps its place, so runs of spaces are drawn as that many spaces.
+QList<QGlyphRun> documentLines(const QFont& face) {
+    QRawFont font = QRawFont::fromFont(face);
+    font.setPixelSize(face.pointSizeF() * pixelsPerInch / pointsPerInch);
+    const int ascent = static_cast<int>(std::lround(font.ascent()));
+    QList<QGlyphRun> lines;
+    for (const AnswerDocumentLine& line : answerDocumentLines) {
+        const QList<quint32> glyphs = font.glyphIndexesForString(toQString(line.text));
+        QList<QPointF> positions;
+        QPointF pen(0, pixelsFromHundredthsMm(line.topHundredthsMm) + ascent);
+        for (const QPointF& advance :
+             font.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances)) {
+            positions << pen;
+            pen += advance;
+        }
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        lines << run;
+    }
+    return lines;
 }
 
 } // namespace
@@ -70,6 +99,7 @@ AnswerDocumentView::AnswerDocumentView(QWidget* parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setFont(quizFont({.points = answerDocumentFontPointSize}));
+    m_lines = documentLines(font());
     setAccessibleName(u"Фотоэлементы 1 и 2"_s);
     setAccessibleDescription(m_text);
 }
@@ -85,14 +115,10 @@ void AnswerDocumentView::paintEvent(QPaintEvent* event) {
     const QRect page(contentsRect().topLeft(), pageSize());
     painter.fillRect(page, Qt::white);
     painter.setPen(Qt::black);
-    painter.setFont(font());
     // The lines are drawn where the page puts them, so they break as laid out whatever
-    // the stand-in face's widths; drawText keeps every run of spaces.
-    const int ascent = painter.fontMetrics().ascent();
-    for (const AnswerDocumentLine& line : answerDocumentLines)
-        painter.drawText(page.left(),
-                         page.top() + pixelsFromHundredthsMm(line.topHundredthsMm) + ascent,
-                         toQString(line.text));
+    // the stand-in face's widths.
+    for (const QGlyphRun& line : m_lines)
+        painter.drawGlyphRun(page.topLeft(), line);
     if (hasFocus()) {
         // A dotted mark round the page, the classic look of a focused document box.
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFrame>
+#include <QGlyphRun>
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 namespace quiz::ui {
@@ -38,6 +40,7 @@ protected:
 
 private:
     QString m_text;
+    QList<QGlyphRun> m_lines; // the eleven laid-out lines, placed on the page
 };
 
 } // namespace quiz::ui

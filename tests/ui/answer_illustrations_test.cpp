@@ -1,13 +1,69 @@
 #include "quiz_app_fixture.h"
 
+#include <answer_document.h>
 #include <answer_illustrations.h>
+#include <qt_text.h>
 #include <quiz_fonts.h>
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where a text has ink, in pixels from the start of its pen.
+struct InkSpan {
+    qreal left = std::numeric_limits<qreal>::max();
+    qreal right = std::numeric_limits<qreal>::lowest();
+    qreal width() const { return right - left; }
+};
+
+// The ink of `text` in the embedded Liberation Sans at `pixels` per em, from the face's
+// design alone: its outlines and advances in font units, scaled without hinting or rounding.
+InkSpan designInk(const QString& text, qreal pixels) {
+    QFile file(u":/fonts/LiberationSans-Regular.ttf"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QRawFont face(file.readAll(), 1, QFont::PreferNoHinting);
+    face.setPixelSize(face.unitsPerEm());
+    const qreal scale = pixels / face.unitsPerEm();
+    const QList<quint32> glyphs = face.glyphIndexesForString(text);
+    const QList<QPointF> advances =
+        face.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics | QRawFont::KernedAdvances);
+    InkSpan span;
+    qreal pen = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QRectF ink = face.boundingRect(glyphs[i]);
+        if (!ink.isEmpty()) {
+            span.left = std::min(span.left, (pen + ink.left()) * scale);
+            span.right = std::max(span.right, (pen + ink.right()) * scale);
+        }
+        pen += advances[i].x();
+    }
+    return span;
+}
+
+// The columns of `shot` with a pixel at least half covered by black ink between the rows
+// `top` and `bottom`, as an ink span from x 0: each edge found to the nearest pixel.
+InkSpan drawnInk(const QImage& shot, int top, int bottom) {
+    InkSpan span;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 128) {
+                span.left = std::min(span.left, qreal(x));
+                span.right = std::max(span.right, qreal(x + 1));
+            }
+    return span;
+}
+
+} // namespace
 
 class AnswerIllustrationsTest : public QObject {
     Q_OBJECT
@@ -58,6 +114,41 @@ private Q_SLOTS:
             for (int y = page.top(); y < page.top() + 14 && !ink; ++y)
                 ink = qGray(colourAt(x, y).rgb()) < 100;
         QVERIFY(ink);
+    }
+
+    // Every line is drawn at 10 pt, 13⅓ pixels at 96 DPI, with the widths the face gives
+    // there: not at 13 pixels, where line 2 would end some 10 pixels short of the page's
+    // right edge. Each line starts at the page's left edge.
+    void documentLinesAtTenPoints_data() {
+        QTest::addColumn<int>("line");
+        for (int line = 1; line <= 11; ++line)
+            if (!quiz::answerDocumentLines[std::size_t(line - 1)].text.empty())
+                QTest::addRow("line %d", line) << line;
+    }
+    void documentLinesAtTenPoints() {
+        QFETCH(int, line);
+        QuizUnderTest quiz;
+        QWidget* form12 = quiz.show(u"Form12"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(form12));
+        auto* document = form12->findChild<quiz::ui::AnswerDocumentView*>(u"OLE1"_s);
+        const QRect pageRect(document->contentsRect().topLeft(),
+                             quiz::ui::AnswerDocumentView::pageSize());
+        const QImage page = document->grab().toImage().copy(pageRect);
+
+        const quiz::AnswerDocumentLine& laidOut = quiz::answerDocumentLines[std::size_t(line - 1)];
+        const QString text = quiz::ui::toQString(laidOut.text);
+        // From the line's top to its baseline: ink of no other line reaches there.
+        const int top = int(std::lround(laidOut.topHundredthsMm * 96.0 / 2540.0));
+        const InkSpan drawn = drawnInk(page, top, top + 12);
+        const InkSpan atTenPoints = designInk(text, 40.0 / 3);
+        const InkSpan atThirteenPixels = designInk(text, 13);
+        qInfo("ink %g to %g, %g wide; at 13 1/3 px %g to %g, %g wide; at 13 px %g wide", drawn.left,
+              drawn.right, drawn.width(), atTenPoints.left, atTenPoints.right, atTenPoints.width(),
+              atThirteenPixels.width());
+        QVERIFY(std::abs(drawn.left - atTenPoints.left) <= 1.0);
+        QVERIFY(std::abs(drawn.width() - atTenPoints.width()) <= 1.5);
+        QVERIFY(std::abs(drawn.width() - atTenPoints.width()) <
+                std::abs(drawn.width() - atThirteenPixels.width()));
     }
 
     // What a screen reader reads is the document's own text, read from its RTF.
