@@ -10,6 +10,7 @@
 #include <QRawFont>
 #include <cmath>
 #include <cstdio>
+#include <qdrawutil.h>
 
 using namespace Qt::StringLiterals;
 
@@ -94,7 +95,8 @@ void AnswerPictureView::paintEvent(QPaintEvent*) {
 
 AnswerDocumentView::AnswerDocumentView(QWidget* parent)
     : QFrame(parent), m_text(readDocumentText()) {
-    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The classic recessed border of a document box, two pixels wide (see paintEvent).
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -109,9 +111,14 @@ QSize AnswerDocumentView::pageSize() {
             pixelsFromHundredthsMm(answerDocumentHeightHundredthsMm)};
 }
 
-void AnswerDocumentView::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
+void AnswerDocumentView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Dark and darker at the top and left, light and the face at the bottom and right, as
+    // the classic sunken edge is drawn. The desktop's midlight, which would go inside the
+    // light edge, is darker than the face in the standard palette.
+    QPalette edges = palette();
+    edges.setColor(QPalette::Midlight, edges.color(QPalette::Button));
+    qDrawWinPanel(&painter, rect(), edges, true);
     const QRect page(contentsRect().topLeft(), pageSize());
     painter.fillRect(page, Qt::white);
     painter.setPen(Qt::black);

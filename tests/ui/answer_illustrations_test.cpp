@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -149,6 +150,53 @@ private Q_SLOTS:
         QVERIFY(std::abs(drawn.width() - atTenPoints.width()) <= 1.5);
         QVERIFY(std::abs(drawn.width() - atTenPoints.width()) <
                 std::abs(drawn.width() - atThirteenPixels.width()));
+    }
+
+    // The box is recessed: a two-pixel edge, darker than the box's face at the top and left
+    // and lighter at the bottom and right, with no grey line inside the light edge.
+    void documentBoxIsSunken_data() {
+        QTest::addColumn<QLine>("outer");
+        QTest::addColumn<QLine>("inner");
+        QTest::addColumn<bool>("shadowed");
+        // Along each edge of the 441 × 185 box, short of the corners.
+        QTest::newRow("top") << QLine(2, 0, 438, 0) << QLine(2, 1, 438, 1) << true;
+        QTest::newRow("left") << QLine(0, 2, 0, 182) << QLine(1, 2, 1, 182) << true;
+        QTest::newRow("bottom") << QLine(2, 184, 438, 184) << QLine(2, 183, 438, 183) << false;
+        QTest::newRow("right") << QLine(440, 2, 440, 182) << QLine(439, 2, 439, 182) << false;
+    }
+    void documentBoxIsSunken() {
+        QFETCH(QLine, outer);
+        QFETCH(QLine, inner);
+        QFETCH(bool, shadowed);
+        QuizUnderTest quiz;
+        QWidget* form12 = quiz.show(u"Form12"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(form12));
+        auto* document = form12->findChild<quiz::ui::AnswerDocumentView*>(u"OLE1"_s);
+        QCOMPARE(document->size(), QSize(441, 185));
+        QCOMPARE(document->contentsRect().topLeft(), QPoint(2, 2));
+        const QImage shot = document->grab().toImage();
+        const int face = qGray(document->palette().color(QPalette::Button).rgb());
+        // The darkest and the lightest grey along a line of the edge.
+        const auto greys = [&shot](const QLine& line) {
+            std::pair<int, int> range{255, 0};
+            for (int y = line.y1(); y <= line.y2(); ++y)
+                for (int x = line.x1(); x <= line.x2(); ++x) {
+                    const int grey = qGray(shot.pixel(x, y));
+                    range = {std::min(range.first, grey), std::max(range.second, grey)};
+                }
+            return range;
+        };
+        const auto [outerDarkest, outerLightest] = greys(outer);
+        const auto [innerDarkest, innerLightest] = greys(inner);
+        qInfo("face %d, outer %d to %d, inner %d to %d", face, outerDarkest, outerLightest,
+              innerDarkest, innerLightest);
+        if (shadowed) {
+            QVERIFY(outerLightest < face);
+            QVERIFY(innerLightest < outerDarkest);
+        } else {
+            QVERIFY(outerDarkest > face);
+            QVERIFY(innerDarkest >= face);
+        }
     }
 
     // What a screen reader reads is the document's own text, read from its RTF.
