@@ -10,7 +10,6 @@
 #include <QRawFont>
 #include <cmath>
 #include <cstdio>
-#include <qdrawutil.h>
 
 using namespace Qt::StringLiterals;
 
@@ -95,7 +94,7 @@ void AnswerPictureView::paintEvent(QPaintEvent*) {
 
 AnswerDocumentView::AnswerDocumentView(QWidget* parent)
     : QFrame(parent), m_text(readDocumentText()) {
-    // The classic recessed border of a document box, two pixels wide (see paintEvent).
+    // Two pixels for the classic recessed border of a document box (see paintEvent).
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Button);
@@ -113,12 +112,18 @@ QSize AnswerDocumentView::pageSize() {
 
 void AnswerDocumentView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // Dark and darker at the top and left, light and the face at the bottom and right, as
-    // the classic sunken edge is drawn. The desktop's midlight, which would go inside the
-    // light edge, is darker than the face in the standard palette.
-    QPalette edges = palette();
-    edges.setColor(QPalette::Midlight, edges.color(QPalette::Button));
-    qDrawWinPanel(&painter, rect(), edges, true);
+    // The classic sunken edge, two pixels wide: dark and darker at the top and left, light
+    // and then the box's own face at the bottom and right. Filled as logical pixels, it
+    // keeps its width on a high-DPI screen, where drawn lines are one device pixel thin.
+    const QPalette& colours = palette();
+    const int w = width();
+    const int h = height();
+    painter.fillRect(0, 0, w - 1, 1, colours.color(QPalette::Dark));
+    painter.fillRect(0, 0, 1, h - 1, colours.color(QPalette::Dark));
+    painter.fillRect(1, 1, w - 3, 1, colours.color(QPalette::Shadow));
+    painter.fillRect(1, 1, 1, h - 3, colours.color(QPalette::Shadow));
+    painter.fillRect(0, h - 1, w, 1, colours.color(QPalette::Light));
+    painter.fillRect(w - 1, 0, 1, h, colours.color(QPalette::Light));
     const QRect page(contentsRect().topLeft(), pageSize());
     painter.fillRect(page, Qt::white);
     painter.setPen(Qt::black);
