@@ -391,6 +391,34 @@ private Q_SLOTS:
         }
     }
 
+    // The sunken edge of question 12's document box keeps its two logical pixels at every
+    // ratio: darker than the box's face in every device row and column that the two cover
+    // at the top and left, lighter in the outermost ones at the bottom and right, and the
+    // page's white right inside, at its top edge above the first line.
+    void documentEdgeAtTheRatio() {
+        QuizUnderTest quiz;
+        QWidget* form12 = quiz.show(u"Form12"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(form12));
+        auto* view = form12->findChild<quiz::ui::AnswerDocumentView*>(u"OLE1"_s);
+        QVERIFY(view);
+        const QImage drawn = view->grab().toImage();
+        const int face = qGray(view->palette().color(QPalette::Button).rgb());
+        const auto grey = [&drawn](int x, int y) { return qGray(drawn.pixel(x, y)); };
+        const int across = drawn.width() / 2;
+        const int down = drawn.height() / 2;
+        for (int d = 0; d < int(std::floor(2 * ratio)); ++d) {
+            QVERIFY2(grey(across, d) < face, qPrintable(u"top, device row %1"_s.arg(d)));
+            QVERIFY2(grey(d, down) < face, qPrintable(u"left, device column %1"_s.arg(d)));
+        }
+        for (int d = 1; d <= int(std::floor(ratio)); ++d) {
+            QVERIFY2(grey(across, drawn.height() - d) > face, "bottom");
+            QVERIFY2(grey(drawn.width() - d, down) > face, "right");
+        }
+        const int inside = int(std::ceil(2 * ratio));
+        QCOMPARE(drawn.pixelColor(across, inside), QColor(Qt::white));
+        QCOMPARE(drawn.pixelColor(inside, inside), QColor(Qt::white));
+    }
+
     // The picture of question 8 fills its box times the ratio. At a whole ratio each of its
     // pixels becomes one ratio × ratio square of that pixel's colour, with no blur; at 1.25
     // and 1.5 it is filtered, grey steps along the strokes, and stays close to the picture
