@@ -1,4 +1,5 @@
 #include "question_window.h"
+#include "answer_illustrations.h"
 #include "control_factory.h"
 #include "qt_text.h"
 #include "window_layouts.h"
@@ -14,6 +15,8 @@ using namespace Qt::StringLiterals;
 namespace quiz::ui {
 namespace {
 
+constexpr std::u16string_view fieldCaption = u"номер ответа";
+
 QString textFor(const ControlLayout& layout, const Question& question) {
     switch (layout.role) {
     case Role::Heading:
@@ -23,7 +26,7 @@ QString textFor(const ControlLayout& layout, const Question& question) {
     case Role::AnswersCaption:
         return u"Ответы:"_s;
     case Role::FieldCaption:
-        return u"номер ответа"_s;
+        return toQString(fieldCaption);
     case Role::SubmitButton:
         return u"Следующий вопрос"_s;
     case Role::AnswerLabel: {
@@ -32,6 +35,24 @@ QString textFor(const ControlLayout& layout, const Question& question) {
             std::ranges::find(question.options, layout.name, &AnswerOption::labelName);
         return option == question.options.end() ? QString() : toQString(option->text);
     }
+    default:
+        return {};
+    }
+}
+
+// What a screen reader reads of a control when its window becomes active: the question,
+// the caption over the answers and the answers, as the learner sees them.
+QStringList readingOf(const ControlLayout& layout, const QWidget& control, const QString& text) {
+    switch (layout.role) {
+    case Role::Prompt:
+    case Role::AnswersCaption:
+    case Role::AnswerLabel:
+        return {text};
+    case Role::Picture:
+        return {control.accessibleDescription()};
+    case Role::Document:
+        return static_cast<const AnswerDocumentView&>(control).documentText().split(
+            u'\n', Qt::SkipEmptyParts);
     default:
         return {};
     }
@@ -46,14 +67,20 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowLay
 
     const ControlLayout prompt{
         .name = "Label2", .role = Role::Prompt, .box = layout.promptBox, .font = promptFont};
+    QStringList reading;
     for (const auto& controls : {std::span(&prompt, 1), layout.fixedControls, layout.answerArea}) {
         for (const ControlLayout& control : controls) {
             const auto name =
                 control.role == Role::SubmitButton ? question.buttonName : control.name;
-            QWidget* widget = createControl(*this, control, name, textFor(control, question));
+            const QString text = textFor(control, question);
+            QWidget* widget = createControl(*this, control, name, text);
+            reading << readingOf(control, *widget, text);
             if (control.role == Role::AnswerField)
                 m_answerField = static_cast<QLineEdit*>(widget);
             if (control.role == Role::SubmitButton) {
+                // Heard with the button's name: where the answer goes before it is pressed.
+                widget->setAccessibleDescription(
+                    u"Номер ответа вводится в поле «%1»."_s.arg(toQString(fieldCaption)));
                 const std::size_t number = question.number;
                 // Input queued for a window that has been hidden since (the rest of a burst
                 // of Enter, a double click's second click, a screen reader's press action)
@@ -79,6 +106,9 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowLay
         inOrder(name)->raise();
     if (auto* caption = findChild<QLabel*>(u"Label6"_s))
         caption->setBuddy(m_answerField); // a screen reader names the field by its caption
+    // A screen reader says the window's description when the window becomes active, so a
+    // learner who cannot see it hears the question and every answer without asking.
+    setAccessibleDescription(reading.join(u'\n'));
 }
 
 void QuestionWindow::showInFront() {

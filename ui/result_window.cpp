@@ -12,11 +12,11 @@ namespace quiz::ui {
 ResultWindow::ResultWindow(const QuizRun& run) {
     const ResultWindowLayout& layout = resultWindowLayout();
     setUpWindow(*this, layout.windowName, u"Результат"_s, layout.clientWidth, layout.clientHeight);
+    const QString caption = u"правильных ответов:"_s;
     QLabel* count = nullptr;
     for (const ControlLayout& control : layout.controls) {
-        QWidget* widget = createControl(
-            *this, control, control.name,
-            control.role == Role::CountCaption ? u"правильных ответов:"_s : QString());
+        QWidget* widget = createControl(*this, control, control.name,
+                                        control.role == Role::CountCaption ? caption : QString());
         if (control.role == Role::Count)
             count = static_cast<QLabel*>(widget);
     }
@@ -27,6 +27,8 @@ ResultWindow::ResultWindow(const QuizRun& run) {
     font.setPointSizeF(30.0);
     count->setFont(font);
     count->setText(QString::number(run.getCorrectCount()));
+    // The window has nothing to focus: a screen reader says its description on arrival.
+    setAccessibleDescription(caption + u'\n' + count->text());
 }
 
 void ResultWindow::showInFront() {
