@@ -81,6 +81,21 @@ reap_quiz() { # the quiz has ended: fail unless with status 0
     ((status == 0)) || fail "the program exited with status $status"
 }
 
+wait_until() { # what command...: run the command until it succeeds, for WAIT_SECONDS at most
+    local what=$1 i
+    shift
+    for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    fail "$what within $WAIT_SECONDS s"
+}
+
+first_line_of() { # file: print its first whole line, fail if there is none yet
+    local line
+    IFS= read -r line <"$1" && [[ -n $line ]] && echo "$line"
+}
+
 require_commands() { # command...
     local command
     for command in "$@"; do
@@ -185,4 +200,55 @@ give_focus() { # window id
         timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1
     fi
     [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] || fail "the window cannot get the keyboard focus"
+}
+
+owned() { # bus-address name: whether someone owns the name on that bus
+    dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$2" 2>/dev/null | grep -q true
+}
+
+readonly ATSPI_LAUNCHER=/usr/libexec/at-spi-bus-launcher
+readonly ATSPI_REGISTRY=/usr/libexec/at-spi2-registryd
+
+# A session bus of our own, with the accessibility bus and registry of at-spi2-core on it,
+# and DBUS_SESSION_BUS_ADDRESS exported; after private_session and start_private_xvfb.
+# Needs dbus-daemon (dbus-daemon), dbus-send (dbus-bin) and at-spi2-core.
+start_private_accessibility() {
+    local a11y_bus a11y_daemon
+    require_commands dbus-daemon dbus-send "$ATSPI_LAUNCHER" "$ATSPI_REGISTRY"
+    # Nothing of the desktop this may run in may leak in.
+    unset AT_SPI_BUS_ADDRESS
+    # The launcher reads its settings from memory, so no settings service is started for it.
+    export GSETTINGS_BACKEND=memory
+
+    step="start the session bus"
+    : >"$work/session-bus"
+    dbus-daemon --session --nofork --print-address=3 3>"$work/session-bus" \
+        >"$work/session-bus.log" 2>&1 &
+    started+=($!)
+    DBUS_SESSION_BUS_ADDRESS=$(
+        wait_until "the session bus gave no address" first_line_of "$work/session-bus"
+    ) || exit 1
+    export DBUS_SESSION_BUS_ADDRESS
+
+    step="start the accessibility bus"
+    "$ATSPI_LAUNCHER" --launch-immediately >"$work/launcher.log" 2>&1 &
+    started+=($!)
+    # Asked before the launcher owns its name, the session bus would start another one.
+    wait_until "the launcher did not take org.a11y.Bus" owned "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus
+    a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress 2>>"$work/launcher.log" | tr -d ' ')
+    [[ $a11y_bus == unix:* ]] || fail "the launcher gave no accessibility bus address ('$a11y_bus')"
+    read -r _ a11y_daemon < <(dbus-send --bus="$a11y_bus" --print-reply=literal \
+        --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.DBus)
+    [[ $a11y_daemon =~ ^[0-9]+$ ]] || fail "the accessibility bus did not tell its process"
+    # Stopped last: the launcher ends its bus itself unless it has to be killed.
+    started=("$a11y_daemon" "${started[@]}")
+
+    step="start the registry"
+    # Started here rather than on demand by the bus, so that it is ours to stop.
+    "$ATSPI_REGISTRY" >"$work/registry.log" 2>&1 &
+    started+=($!)
+    wait_until "the registry did not take its name" owned "$a11y_bus" org.a11y.atspi.Registry
 }

@@ -20,77 +20,21 @@ x_tool="$here/../e2e/x_window_tool.py"
 # shellcheck source=SCRIPTDIR/../x_session.sh
 source "$here/../x_session.sh"
 
-readonly LAUNCHER=/usr/libexec/at-spi-bus-launcher
-readonly REGISTRY=/usr/libexec/at-spi2-registryd
 readonly PLAY_SECONDS=45 # with the set-up waits, well inside CTest's 180 s
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quiz_over_atspi.XXXXXX") || exit 1
 keep_work="logs"
 clean_up_on_exit
 
-wait_until() { # what command...: run the command until it succeeds, for WAIT_SECONDS at most
-    local what=$1 i
-    shift
-    for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "$what within $WAIT_SECONDS s"
-}
-
-first_line_of() { # file: print its first whole line, fail if there is none yet
-    local line
-    IFS= read -r line <"$1" && [[ -n $line ]] && echo "$line"
-}
-
-owned() { # bus-address name: whether someone owns the name on that bus
-    dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner "string:$2" 2>/dev/null | grep -q true
-}
-
 [[ -n $app && -x $app ]] || fail "usage: $0 PATH-TO-light-quanta-quiz (got '${app}')"
-require_commands Xvfb xdpyinfo dbus-daemon dbus-send xdotool "$LAUNCHER" "$REGISTRY"
+require_commands Xvfb xdpyinfo xdotool
 python=$(python_with "pyatspi, Xlib" "python3-pyatspi, python3-xlib") || exit 1
 
-# Nothing of the desktop this may run in may leak in: every bus and the display are ours.
 private_session
-unset AT_SPI_BUS_ADDRESS
-# The launcher reads its settings from memory, so no settings service is started for it.
-export GSETTINGS_BACKEND=memory
 
 step="start Xvfb"
 start_private_xvfb
-
-step="start the session bus"
-: >"$work/session-bus"
-dbus-daemon --session --nofork --print-address=3 3>"$work/session-bus" \
-    >"$work/session-bus.log" 2>&1 &
-started+=($!)
-DBUS_SESSION_BUS_ADDRESS=$(
-    wait_until "the session bus gave no address" first_line_of "$work/session-bus"
-) || exit 1
-export DBUS_SESSION_BUS_ADDRESS
-
-step="start the accessibility bus"
-"$LAUNCHER" --launch-immediately >"$work/launcher.log" 2>&1 &
-started+=($!)
-# Asked before the launcher owns its name, the session bus would start another one.
-wait_until "the launcher did not take org.a11y.Bus" owned "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus
-a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-    org.a11y.Bus.GetAddress 2>>"$work/launcher.log" | tr -d ' ')
-[[ $a11y_bus == unix:* ]] || fail "the launcher gave no accessibility bus address ('$a11y_bus')"
-read -r _ a11y_daemon < <(dbus-send --bus="$a11y_bus" --print-reply=literal \
-    --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.DBus)
-[[ $a11y_daemon =~ ^[0-9]+$ ]] || fail "the accessibility bus did not tell its process"
-# Stopped last: the launcher ends its bus itself unless it has to be killed.
-started=("$a11y_daemon" "${started[@]}")
-
-step="start the registry"
-# Started here rather than on demand by the bus, so that it is ours to stop.
-"$REGISTRY" >"$work/registry.log" 2>&1 &
-started+=($!)
-wait_until "the registry did not take its name" owned "$a11y_bus" org.a11y.atspi.Registry
+start_private_accessibility
 
 result_window() { # print the X id of the one visible window titled Результат
     local id
