@@ -1,6 +1,8 @@
 #include "quiz_app_fixture.h"
 
 #include <answer_illustrations.h>
+#include <qt_text.h>
+#include <question_bank.h>
 #include <quiz_fonts.h>
 
 #include <QAbstractButton>
@@ -111,6 +113,46 @@ private Q_SLOTS:
             QAccessibleActionInterface::pressAction()));
     }
 
+    void windowDescribesItsQuestion_data() {
+        QTest::addColumn<int>("question");
+        for (int n = 1; n <= 15; ++n)
+            QTest::newRow(qPrintable(windowName(n))) << n;
+    }
+
+    // A screen reader says a window's description when the window becomes active: the
+    // question, "Ответы:" and the answers in the order of their numbers, one a line, as the
+    // bank has them; question 8 has the words for its picture, question 12 the two items
+    // of its document. The button tells where the answer goes.
+    void windowDescribesItsQuestion() {
+        QFETCH(int, question);
+        QuizUnderTest quiz;
+        QWidget* shown = quiz.show(windowName(question));
+        const quiz::Question& asked =
+            quiz::QuestionBank::standard().questionAt(std::size_t(question));
+        QStringList expected{quiz::ui::toQString(asked.prompt), u"Ответы:"_s};
+        for (const quiz::AnswerOption& option : asked.options)
+            expected << quiz::ui::toQString(option.text);
+        if (asked.display == quiz::AnswerDisplay::Picture) {
+            auto* picture = shown->findChild<quiz::ui::AnswerPictureView*>();
+            QVERIFY(picture && !picture->accessibleDescription().isEmpty());
+            expected << picture->accessibleDescription();
+        }
+        if (asked.display == quiz::AnswerDisplay::Document) {
+            // Item 1, an empty paragraph, item 2: the empty one is not read out.
+            auto* document = shown->findChild<quiz::ui::AnswerDocumentView*>();
+            QVERIFY(document);
+            const QStringList paragraphs = document->documentText().split(u'\n');
+            QCOMPARE(paragraphs.size(), 3);
+            QVERIFY(paragraphs[1].isEmpty());
+            expected << paragraphs[0] << paragraphs[2];
+        }
+        QCOMPARE(accessibleOf(shown)->text(QAccessible::Description), expected.join(u'\n'));
+
+        QAccessibleInterface* button = accessibleOf(buttonOf(shown));
+        QCOMPARE(button->text(QAccessible::Description),
+                 u"Номер ответа вводится в поле «номер ответа»."_s);
+    }
+
     // Image1 is a graphic that says what it shows, in words no one sees.
     void pictureIsAGraphicWithAName() {
         QuizUnderTest quiz;
@@ -216,6 +258,9 @@ private Q_SLOTS:
         QWidget* result = quiz.window(u"Form16"_s);
         QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label2"_s)), count);
         QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label1"_s)), u"правильных ответов:"_s);
+        // The window has nothing to focus: its description is what is heard on arrival.
+        QCOMPARE(accessibleOf(result)->text(QAccessible::Description),
+                 u"правильных ответов:\n"_s + count);
     }
 };
 
