@@ -15,7 +15,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-KEY = "1 1 2 3 1 3 1 2 1 1 2 1 3 2 2".split()  # the right answers to questions 1..15
+from quiz_tree import KEY, children_with_role, find_quiz, reading_order, title_of
+
 WAIT_SECONDS = 10
 POLL_SECONDS = 0.05
 
@@ -53,19 +54,8 @@ def wait_for(what, probe):
         time.sleep(POLL_SECONDS)
 
 
-def title_of(n):
-    if n <= 4:
-        return f"вопрос {n}"
-    return f"Вопрос {n}" if n <= 15 else "Результат"
-
-
 def showing(accessible):
     return accessible.getState().contains(pyatspi.STATE_SHOWING)
-
-
-def find_quiz(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    return next((app for app in desktop if app is not None and app.get_process_id() == pid), None)
 
 
 def window_shown_alone(quiz, title):
@@ -76,26 +66,11 @@ def window_shown_alone(quiz, title):
     return None
 
 
-def children_with_role(window, role):
-    return [child for child in window if child.getRole() == role]
-
-
 def only_child_with_role(window, role, what):
     found = children_with_role(window, role)
     if len(found) != 1:
         fail(f"{window.name}: {len(found)} {what}s in the tree, not one")
     return found[0]
-
-
-def reading_order(window):
-    """The window's label texts from the top down, left to right in a row."""
-
-    def place(label):
-        box = label.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-        return (box.y, box.x)
-
-    labels = children_with_role(window, pyatspi.ROLE_LABEL)
-    return [label.name for label in sorted(labels, key=place)]
 
 
 def check_window(n, window):

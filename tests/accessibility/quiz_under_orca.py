@@ -1,0 +1,299 @@
+"""Takes the running quiz by keyboard under Orca and checks what Orca says on each window.
+
+  quiz_under_orca.py PID ORCA-DEBUG-FILE "A1 A2 ... A15"
+
+PID is the quiz's process, started on the display and the accessibility bus that Orca
+watches; ORCA-DEBUG-FILE is the line-buffered debug file of that Orca; the answers are the
+fifteen texts to type, one word each, "-" for an empty field.
+
+On every window the script first waits for what Orca says when the window becomes active
+and checks it, before it presses any key: the window's title, then the question, the
+caption "Ответы:" and every answer in the order of their numbers (on question 8 the
+picture's description, on question 12 the two items of the document), then the control
+that has the focus: the field, or the button with its description, which tells where the
+answer goes. What the window shows is read from the accessibility tree, so the speech is
+held against the texts on the screen. Then it answers as a learner would, with
+real key presses: each key goes down, the script waits until Orca's log shows that Orca
+handled it, and then the key goes up. On the result window Orca must say "правильных
+ответов:" and the count of right answers among those typed.
+
+What Orca said on arrival at each window is printed, window by window.
+"""
+
+import re
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+from Xlib import X, XK, display
+from Xlib.ext import xtest
+
+from quiz_tree import KEY, children_with_role, find_quiz, reading_order, title_of
+
+FIELD_FIRST = {1, 3, 8}  # the windows that open with the caret in the field
+WAIT_SECONDS = 20  # for Orca to speak or to handle a key; the machine may be busy
+QUIET_SECONDS = 1.0  # after the last expected words, for the rest of what Orca says
+POLL_SECONDS = 0.02
+
+FIELD_NAME = "номер ответа"
+BUTTON_NAME = "Следующий вопрос"
+COUNT_CAPTION = "правильных ответов:"
+
+ENTRY_START = re.compile(r"\d\d:\d\d:\d\d\.\d{6} - ")
+CONTINUATION = " " * 18  # how Orca indents the further lines of a multi-line entry
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?\{'", re.S)
+# The first line of the entry; the lines after it tell the window's name and description.
+WINDOW_ACTIVATED = re.compile(r"OBJECT EVENT: window:activate \(-?\d+, -?\d+, (.*)\)(?:\n|$)")
+KEY_HANDLED = re.compile(r"\^{5} PROCESS ATSPI_KEY_(PRESSED|RELEASED)_EVENT: '.*' \((\d+)\) \^{5}")
+
+
+def fail(message):
+    print(f"quiz_under_orca: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+class OrcaLog:
+    """The entries of Orca's debug file, read as Orca writes them."""
+
+    def __init__(self, path):
+        self._file = open(path, encoding="utf-8", errors="replace")
+        self._pending = ""  # the entry being written, not known to be whole yet
+        self._partial = ""  # a line without its newline yet
+        self.entries = []
+
+    def _add(self, line):
+        if line.startswith(CONTINUATION) and self._pending:
+            self._pending += "\n" + line[len(CONTINUATION) :]
+            return
+        if self._pending:
+            self.entries.append(self._pending)
+        stamp = ENTRY_START.match(line)
+        self._pending = line[stamp.end() :] if stamp else line
+
+    def poll(self):
+        text = self._partial + self._file.read()
+        lines = text.split("\n")
+        self._partial = lines.pop()
+        for line in lines:
+            self._add(line)
+        # A speech entry is whole once Orca has written the line after it.
+        return len(self.entries)
+
+    def wait_for(self, what, found, start):
+        """Polls until found(entries[start:]) is true; returns it."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            self.poll()
+            result = found(self.entries[start:])
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                said = utterances(self.entries[start:])
+                fail(f"Orca's log shows no {what} within {WAIT_SECONDS} s; Orca said {said}")
+            time.sleep(POLL_SECONDS)
+
+    def wait_until_quiet(self):
+        """Polls until Orca has written nothing for QUIET_SECONDS."""
+        count = self.poll()
+        last_change = time.monotonic()
+        while time.monotonic() - last_change < QUIET_SECONDS:
+            time.sleep(POLL_SECONDS)
+            if self.poll() != count:
+                count = len(self.entries)
+                last_change = time.monotonic()
+
+
+def utterances(entries):
+    return [match.group(1) for match in map(SPEECH.match, entries) if match]
+
+
+class Keyboard:
+    """Real key events through XTEST, each key held until Orca has handled it."""
+
+    def __init__(self, log):
+        self._display = display.Display()
+        self._log = log
+
+    def _send(self, event_type, keycode, wait=True):
+        kind = "PRESSED" if event_type == X.KeyPress else "RELEASED"
+        start = self._log.poll()
+        xtest.fake_input(self._display, event_type, keycode)
+        self._display.sync()
+        if not wait:
+            return
+        self._log.wait_for(
+            f"{kind.lower()} key {keycode} handled",
+            lambda new: any(
+                (m := KEY_HANDLED.match(e)) and m.groups() == (kind, str(keycode)) for e in new
+            ),
+            start,
+        )
+
+    def _keycode(self, name):
+        keycode = self._display.keysym_to_keycode(XK.string_to_keysym(name))
+        if not keycode:
+            fail(f"the keyboard has no key {name}")
+        return keycode
+
+    def press(self, *names):
+        """Presses the keys in turn and lets them go in the reverse order: a chord."""
+        keycodes = [self._keycode(name) for name in names]
+        for keycode in keycodes:
+            self._send(X.KeyPress, keycode)
+        for keycode in reversed(keycodes):
+            self._send(X.KeyRelease, keycode)
+
+    def submit(self, name):
+        """Presses the key that submits the window's answer. Return submits as it goes down,
+        Space as it comes up, and the window is gone at once: Orca may never hear of the
+        key coming up, so that is not waited for; the next window's arrival is."""
+        keycode = self._keycode(name)
+        self._send(X.KeyPress, keycode)
+        self._send(X.KeyRelease, keycode, wait=False)
+
+    def type(self, text):
+        for character in text:
+            self.press(character)
+
+
+def shown_window(quiz, title):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline:
+        try:
+            for window in quiz:
+                if window.name == title and window.getState().contains(pyatspi.STATE_SHOWING):
+                    return window
+        except GLib.Error:  # a window that went away while it was read: look again
+            pass
+        time.sleep(POLL_SECONDS)
+    fail(f'the accessibility tree shows no window "{title}"')
+
+
+def option_number(text):
+    number = re.match(r"\d+", text)
+    if not number:
+        fail(f"the answer {text!r} does not begin with its number")
+    return int(number.group())
+
+
+def what_the_window_shows(n, window):
+    """The texts Orca must say on arrival, in that order, as the window shows them."""
+    labels = [text for text in reading_order(window) if text != FIELD_NAME]
+    # Top down: the heading, the question, "Ответы:" and then the answers in two columns.
+    _heading, prompt, answers_caption, *options = labels
+    if not prompt.startswith(f" ВОПРОС {n}:"):
+        fail(f"{window.name}: the second label from the top is {prompt!r}, not the question")
+    shown = [prompt, answers_caption]
+    if n == 8:
+        (picture,) = children_with_role(window, pyatspi.ROLE_IMAGE)
+        shown.append(picture.description)
+    elif n == 12:
+        (document,) = children_with_role(window, pyatspi.ROLE_DOCUMENT_FRAME)
+        shown += [item for item in document.queryText().getText(0, -1).split("\n") if item]
+    else:
+        shown += sorted(options, key=option_number)
+    return shown
+
+
+def what_has_the_focus(n, window):
+    """What Orca must say of the control that has the focus when the window appears."""
+    if n in FIELD_FIRST:
+        return [FIELD_NAME]
+    (button,) = children_with_role(window, pyatspi.ROLE_PUSH_BUTTON)
+    # Its description tells where the answer goes.
+    if button.name != BUTTON_NAME or FIELD_NAME not in button.description:
+        fail(f"{window.name}: the button is {button.name!r}, described {button.description!r}")
+    return [BUTTON_NAME, button.description]
+
+
+def in_order(spoken, texts):
+    """The first text that is not said after the ones before it, or None."""
+    at = 0
+    for text in texts:
+        found = spoken.find(text, at)
+        if found < 0:
+            return text
+        at = found + len(text)
+    return None
+
+
+def arrival(log, title, expected, start):
+    """What Orca says once the window titled so is active, when it has said all expected."""
+
+    def activated_at(new):
+        for i, entry in enumerate(new):
+            match = WINDOW_ACTIVATED.match(entry)
+            if match and match.group(1) == title:
+                return start + i + 1
+        return None
+
+    begin = log.wait_for(f'activation of "{title}"', activated_at, start)
+
+    def said_all(new):
+        said = utterances(new)
+        # The window's title comes first, then everything expected, in its order.
+        return said and said[0].startswith(title) and not in_order("\n".join(said), expected)
+
+    log.wait_for(f'speech on "{title}" of {expected}', said_all, begin)
+    log.wait_until_quiet()
+    return utterances(log.entries[begin:])
+
+
+def report(title, said):
+    print(f"== {title}")
+    for utterance in said:
+        print("  " + utterance.replace("\n", "\n  "))
+    sys.stdout.flush()
+
+
+def answer(keyboard, n, text):
+    if n in FIELD_FIRST:
+        keyboard.type(text)
+        keyboard.press("Tab")
+        keyboard.submit("Return")
+    else:
+        keyboard.press("Tab")
+        keyboard.type(text)
+        keyboard.press("Shift_L", "Tab")
+        keyboard.submit("space")
+
+
+def main(argv):
+    if len(argv) != 3 or not argv[0].isdigit() or len(argv[2].split()) != 15:
+        fail(__doc__)
+    pid = int(argv[0])
+    log = OrcaLog(argv[1])
+    answers = ["" if word == "-" else word for word in argv[2].split()]
+    expected_count = sum(given == right for given, right in zip(answers, KEY))
+    keyboard = Keyboard(log)
+
+    deadline = time.monotonic() + WAIT_SECONDS
+    while not (quiz := find_quiz(pid)):
+        if time.monotonic() > deadline:
+            fail(f"no application with process {pid} in the desktop's tree")
+        time.sleep(POLL_SECONDS)
+
+    start = 0
+    for n in range(1, 16):
+        title = title_of(n)
+        window = shown_window(quiz, title)
+        expected = what_the_window_shows(n, window) + what_has_the_focus(n, window)
+        said = arrival(log, title, expected, start)
+        report(title, said)
+        # The next window may become active before the last key of this one is let go.
+        start = log.poll()
+        answer(keyboard, n, answers[n - 1])
+
+    title = title_of(16)
+    window = shown_window(quiz, title)
+    shown = reading_order(window)
+    if shown != [COUNT_CAPTION, str(expected_count)]:
+        fail(f"the result window shows {shown}, not {COUNT_CAPTION} {expected_count}")
+    said = arrival(log, title, shown, start)
+    report(title, said)
+    print(f"ok: Orca said every question with its answers and the count {expected_count}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

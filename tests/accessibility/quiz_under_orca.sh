@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Takes the real quiz by keyboard under Debian's screen reader Orca, in English or in
+# Russian, and checks from Orca's debug log that Orca says every question with its answers
+# when its window appears, and the count on the result window (quiz_under_orca.py). Then it
+# closes the result window and checks that the program ends with status 0. What Orca said
+# on each window is printed.
+#
+# Everything runs privately inside a scratch directory: an Xvfb, a session bus with the
+# accessibility bus and registry, a speech-dispatcher that speaks through espeak-ng into
+# libao's null driver (no sound server is needed, and none must be waited for), and Orca
+# with settings of its own and braille off. HOME and the XDG directories point there too.
+#
+# Usage: quiz_under_orca.sh PATH-TO-light-quanta-quiz en|ru
+# Needs: orca; speech-dispatcher, speech-dispatcher-espeak-ng, libao4; Xvfb (xvfb); xdpyinfo
+# (x11-utils); dbus-daemon (dbus-daemon); dbus-send (dbus-bin); at-spi2-core; python3 with
+# pyatspi (python3-pyatspi) and with Xlib (python3-xlib); xdotool; pgrep (procps).
+
+set -u -o pipefail
+
+app=${1:-}
+language=${2:-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+driver="$here/quiz_under_orca.py"
+orca_launcher="$here/orca_line_buffered.py"
+x_tool="$here/../e2e/x_window_tool.py"
+# shellcheck source=SCRIPTDIR/../x_session.sh
+source "$here/../x_session.sh"
+
+readonly PLAY_SECONDS=240 # a whole run, key by key, on a busy machine
+# Wrong on questions 1 and 8 and nothing typed on 12: 12 right.
+readonly ANSWERS="2 1 2 3 1 3 1 3 1 1 2 - 3 2 2"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quiz_under_orca.XXXXXX") || exit 1
+keep_work="logs and Orca's debug file"
+clean_up_on_exit
+
+[[ -n $app && -x $app && $language =~ ^(en|ru)$ ]] ||
+    fail "usage: $0 PATH-TO-light-quanta-quiz en|ru (got '${app}' '${language}')"
+require_commands Xvfb xdpyinfo xdotool orca speech-dispatcher pgrep
+python=$(python_with "pyatspi, Xlib" "python3-pyatspi, python3-xlib") || exit 1
+# Orca will not start while another Orca of the same user runs; that one is not ours.
+pgrep -u "$(id -u)" -x orca >/dev/null && fail "another Orca of this user is running"
+
+private_session
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_DATA_HOME="$HOME/.local/share" XDG_STATE_HOME="$HOME/.local/state"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$work/orca"
+# Orca's messages and role names in the language asked for, whatever the caller's locale;
+# the voice follows LANG and stays the same in both.
+unset LC_ALL LC_MESSAGES LC_CTYPE
+export LANG=C.UTF-8 LANGUAGE=$language
+
+step="start Xvfb"
+# Keys are held down until Orca has handled them: no auto-repeat may come in between.
+xvfb_options=(-ardelay 30000 -arinterval 30000)
+start_private_xvfb
+start_private_accessibility
+
+step="start speech-dispatcher"
+# Its default output waits for a sound server, and Orca would then wait for it.
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'EOF'
+AudioOutputMethod "libao"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+DisableAutoSpawn
+EOF
+echo "default_driver=null" >"$HOME/.libao"
+speech-dispatcher -s -t 0 >"$work/speech-dispatcher.log" 2>&1 &
+started+=($!)
+wait_until "speech-dispatcher made no socket" \
+    test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+
+step="start Orca"
+cat >"$work/orca/user-settings.conf" <<'EOF'
+{
+    "general": {"enableBraille": false, "enableBrailleMonitor": false},
+    "profiles": {"default": {"profile": ["Default", "default"]}},
+    "pronunciations": {},
+    "keybindings": {}
+}
+EOF
+debug_file="$work/orca-debug.txt"
+"$python" "$orca_launcher" -u "$work/orca" --debug-file "$debug_file" >"$work/orca.log" 2>&1 &
+orca_pid=$!
+started+=("$orca_pid")
+wait_until "Orca did not start listening" grep -qs "ORCA: Starting registry" "$debug_file"
+
+ended() { # pid
+    ! running "$1"
+}
+
+step="play"
+"$app" >"$work/quiz.log" 2>&1 &
+app_pid=$!
+timeout "$PLAY_SECONDS" "$python" "$driver" "$app_pid" "$debug_file" "$ANSWERS" ||
+    fail "the driver failed or took longer than $PLAY_SECONDS s"
+
+step="stop Orca"
+# Orca says goodbye and lets go of speech-dispatcher and the buses; it ends cleanly only
+# while the window it last spoke of is still there.
+kill "$orca_pid"
+wait_until "Orca did not end" ended "$orca_pid"
+
+step="close the result window"
+wid=$(visible_windows "$(title_of 16)")
+[[ $wid =~ ^[0-9]+$ ]] || fail "not one visible window titled Результат: '$wid'"
+"$python" "$x_tool" close "$wid" || fail "could not send WM_DELETE_WINDOW"
+quiz_ends_in_time || fail "the program is still running $EXIT_SECONDS s after the close"
+reap_quiz
+
+echo "ok: Orca ($language) took the quiz through; the program exited with 0"
