@@ -64,6 +64,9 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowLay
                                QuizRun& run) {
     setUpWindow(*this, layout.windowName, toQString(question.caption), layout.clientWidth,
                 layout.clientHeight);
+    // The style marks the focus only after Tab; Enter and Space act on the focused control
+    // from the first moment, so the learner sees which one it is at once.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 
     const ControlLayout prompt{
         .name = "Label2", .role = Role::Prompt, .box = layout.promptBox, .font = promptFont};

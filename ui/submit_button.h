@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPushButton>
 
 namespace quiz::ui {
@@ -7,6 +8,12 @@ namespace quiz::ui {
 // The "Следующий вопрос" button: Enter and Return press it while it has the focus, as
 // Space does, once per key press. It is no default button, so Enter in the field and
 // Esc anywhere press nothing.
+//
+// A key held down submits one question, not one per repeat: a press counts only where it
+// starts a new stroke of its key, never where it goes on with a key that was already down
+// when the window appeared. The next window opens where this one stood, so the second
+// click of a double click would land on its button: a click whose press comes within the
+// desktop's double-click interval of the window's showing does nothing.
 class SubmitButton final : public QPushButton {
     Q_OBJECT
 public:
@@ -14,6 +21,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool startsAStroke(const QKeyEvent& press) const;
+
+    QElapsedTimer m_shown;
+    // The last key release that the toolkit took for a real one, from the window system.
+    quint32 m_releasedKey = 0;
+    quint64 m_releasedAt = 0;
 };
 
 } // namespace quiz::ui

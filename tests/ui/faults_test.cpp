@@ -118,6 +118,8 @@ private Q_SLOTS:
         // Question 4's correct answer, so that a second submit would show in the count.
         typeAnswer(form4, u"3"_s);
         QCOMPARE(QApplication::focusWidget(), buttonOf(form4));
+        if (!key)
+            waitBeforeClicking();
         press(buttonOf(form4), key, throughWindow);
         QCOMPARE(int{quiz.run.getCorrectCount()}, 1);
         QWidget* form5 = quiz.window(windowName(5));
@@ -126,6 +128,8 @@ private Q_SLOTS:
         QWidget* shown = form5;
         if (afterNextSubmit) {
             QVERIFY(QTest::qWaitForWindowActive(form5));
+            if (!key)
+                waitBeforeClicking();
             press(buttonOf(form5), key, throughWindow);
             shown = quiz.window(windowName(6));
             QVERIFY(shown && shown->isVisible());

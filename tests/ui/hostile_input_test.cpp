@@ -155,6 +155,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(form1));
         auto* field = form1->findChild<QLineEdit*>(u"Text1"_s);
         QCOMPARE(QApplication::focusWidget(), field);
+        waitBeforeClicking();
 
         QElapsedTimer clock;
         clock.start();

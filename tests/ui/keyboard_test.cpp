@@ -74,8 +74,10 @@ private Q_SLOTS:
         QSignalSpy clicks(button, &QAbstractButton::clicked);
         if (key)
             QTest::keyClick(button, Qt::Key(key));
-        else
+        else {
+            waitBeforeClicking();
             QTest::mouseClick(button, Qt::LeftButton);
+        }
         QCOMPARE(clicks.count(), 1);
         QVERIFY(!form2->isVisible());
         QWidget* form3 = quiz.window(u"Form3"_s);

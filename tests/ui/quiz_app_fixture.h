@@ -3,7 +3,10 @@
 #include <qt_window_layer.h>
 #include <quiz_run.h>
 
+#include <QGuiApplication>
 #include <QString>
+#include <QStyleHints>
+#include <QTest>
 #include <QWidget>
 
 // A whole quiz, its windows on the current platform: the same wiring as the program's
@@ -22,3 +25,9 @@ public:
     quiz::ui::QtWindowLayer windows;
     quiz::QuizRun run{windows};
 };
+
+// A learner's click comes after reading the window: within the desktop's double-click
+// interval of a window's showing its button takes no click.
+inline void waitBeforeClicking() {
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}

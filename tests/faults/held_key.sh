@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Holds a key for two seconds on a window of the real quiz whose button has the focus, on a
+# private Xvfb with the server's own auto-repeat, and checks that exactly one question was
+# submitted: the next window is shown and none after it. Three holds in a row, on Form4,
+# Form5 and Form6, so a second hold after the release submits again. With "busy", every
+# processor runs a busy loop meanwhile: the load under which the toolkit may take a repeated
+# key for a new press.
+#
+# Usage: held_key.sh PATH-TO-light-quanta-quiz KEY LOAD
+#   KEY   Return, KP_Enter or space (an X key name, as xdotool takes it)
+#   LOAD  idle or busy
+# Needs: Xvfb (xvfb), xdpyinfo (x11-utils), xdotool.
+
+set -u -o pipefail
+
+app=${1:-}
+key=${2:-}
+load=${3:-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=SCRIPTDIR/../x_session.sh
+source "$here/../x_session.sh"
+
+readonly HOLD_SECONDS=2
+readonly SETTLE_SECONDS=1 # for a wrongly submitted window to show up after the release
+readonly LOAD_SECONDS=60  # the busy loops end by themselves even if this script is killed
+
+fail() { # message: the cases run side by side, so a failure names its case too
+    echo "FAIL [$key $load: $step]: $*" >&2
+    exit 1
+}
+
+[[ -n $app && -x $app ]] || fail "usage: $0 PATH-TO-light-quanta-quiz KEY LOAD (got '${app}')"
+[[ $key =~ ^(Return|KP_Enter|space)$ ]] || fail "unknown key '$key'"
+[[ $load =~ ^(idle|busy)$ ]] || fail "unknown load '$load'"
+require_commands Xvfb xdpyinfo xdotool
+work=$(mktemp -d "${TMPDIR:-/tmp}/held_key.XXXXXX") || exit 1
+clean_up_on_exit
+
+step="start Xvfb"
+start_private_xvfb
+private_session
+
+step="start the program"
+"$app" >"$work/program.log" 2>&1 &
+app_pid=$!
+
+# form1 and Form3 open with the caret in the field, Form2 on the button.
+n=0
+for keys in "Tab Return" "Return" "Tab Return"; do
+    n=$((n + 1))
+    step="question $n"
+    wid=$(wait_for_window "$n") || exit 1
+    give_focus "$wid"
+    # shellcheck disable=SC2086 # one key name per word
+    xdotool key $keys || fail "xdotool could not send the keys"
+done
+
+shown_after() { # number: wait until a window after it is shown, settle, print which one
+    local i later last
+    for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
+        for ((later = $1 + 1; later <= 16; later++)); do
+            if [[ -n $(visible_windows "$(title_of "$later")") ]]; then
+                sleep "$SETTLE_SECONDS"
+                for ((last = 16; last > $1; last--)); do
+                    [[ -n $(visible_windows "$(title_of "$last")") ]] && break
+                done
+                echo "$last"
+                return 0
+            fi
+        done
+        running "$app_pid" || fail "the program ended"
+        sleep 0.1
+    done
+    fail "no window after \"$(title_of "$1")\" became visible within $WAIT_SECONDS s"
+}
+
+if [[ $load == busy ]]; then
+    for ((core = 0; core < $(nproc); core++)); do
+        (
+            end=$((SECONDS + LOAD_SECONDS))
+            while ((SECONDS < end)); do :; done
+        ) &
+        started+=("$!")
+    done
+fi
+
+for n in 4 5 6; do
+    step="hold $key on window $n"
+    wid=$(wait_for_window "$n") || exit 1
+    wait_until_hidden $((n - 1))
+    give_focus "$wid"
+    xdotool keydown "$key" || fail "xdotool could not press $key"
+    sleep "$HOLD_SECONDS"
+    xdotool keyup "$key" || fail "xdotool could not release $key"
+    shown=$(shown_after "$n") || exit 1
+    ((shown == n + 1)) ||
+        fail "one hold submitted $((shown - n)) questions: \"$(title_of "$shown")\" is shown"
+    wait_until_hidden "$n"
+done
+echo "ok: $key held for $HOLD_SECONDS s ($load) submitted one question each time, three times"
