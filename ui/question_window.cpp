@@ -64,9 +64,6 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowLay
                                QuizRun& run) {
     setUpWindow(*this, layout.windowName, toQString(question.caption), layout.clientWidth,
                 layout.clientHeight);
-    // The style marks the focus only after Tab; Enter and Space act on the focused control
-    // from the first moment, so the learner sees which one it is at once.
-    setAttribute(Qt::WA_KeyboardFocusChange);
 
     const ControlLayout prompt{
         .name = "Label2", .role = Role::Prompt, .box = layout.promptBox, .font = promptFont};
@@ -116,6 +113,10 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowLay
 
 void QuestionWindow::showInFront() {
     show();
+    // The style marks the focus only once the keyboard has moved it, and showing clears
+    // that mark of the window; Enter and Space act on the focused control from the first
+    // moment, so the learner sees at once which control that is.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     activateWindow();
     m_firstInFocusOrder->setFocus(Qt::ActiveWindowFocusReason);
 }

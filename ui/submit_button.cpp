@@ -5,18 +5,38 @@
 #include <QStyleHints>
 
 namespace quiz::ui {
+namespace {
+
+// The X server repeats a held key as a release and a press of the same key at the same
+// time. The toolkit marks the pair as a repeat only if the press has already arrived when
+// it handles the release, which under load it sometimes has not; the time tells for sure.
+// The release may reach the button of the window that it hides and the press the next
+// window's button, so the buttons share what they saw.
+struct KeyRelease {
+    quint32 key = 0; // the window system's code of the key; 0 where it gave none
+    quint64 time = 0;
+};
+KeyRelease lastRelease;
+
+bool startsAStroke(const QKeyEvent& press) {
+    return !press.isAutoRepeat() &&
+           (lastRelease.key == 0 || press.nativeScanCode() != lastRelease.key ||
+            press.timestamp() != lastRelease.time);
+}
+
+} // namespace
 
 void SubmitButton::keyPressEvent(QKeyEvent* event) {
-    const bool startsAStroke = this->startsAStroke(*event);
-    m_releasedKey = 0;
+    const bool stroke = startsAStroke(*event);
+    lastRelease = {};
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (startsAStroke)
+        if (stroke)
             click();
         event->accept();
         return;
     }
     // Space presses the button on its release, and only after a press that went down.
-    if (event->key() == Qt::Key_Space && !startsAStroke) {
+    if (event->key() == Qt::Key_Space && !stroke) {
         event->accept();
         return;
     }
@@ -24,19 +44,9 @@ void SubmitButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void SubmitButton::keyReleaseEvent(QKeyEvent* event) {
-    m_releasedKey = event->isAutoRepeat() ? 0 : event->nativeScanCode();
-    m_releasedAt = event->timestamp();
+    lastRelease = event->isAutoRepeat() ? KeyRelease{}
+                                        : KeyRelease{event->nativeScanCode(), event->timestamp()};
     QPushButton::keyReleaseEvent(event);
-}
-
-// The X server repeats a held key as a release and a press with the same key and the same
-// time. The toolkit marks the pair as a repeat only if the press has already arrived when
-// it handles the release, which under load it sometimes has not; the time tells for sure.
-bool SubmitButton::startsAStroke(const QKeyEvent& press) const {
-    if (press.isAutoRepeat())
-        return false;
-    return m_releasedKey == 0 || press.nativeScanCode() != m_releasedKey ||
-           press.timestamp() != m_releasedAt;
 }
 
 void SubmitButton::mousePressEvent(QMouseEvent* event) {

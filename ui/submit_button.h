@@ -26,12 +26,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool startsAStroke(const QKeyEvent& press) const;
-
     QElapsedTimer m_shown;
-    // The last key release that the toolkit took for a real one, from the window system.
-    quint32 m_releasedKey = 0;
-    quint64 m_releasedAt = 0;
 };
 
 } // namespace quiz::ui

@@ -3,6 +3,7 @@
 #include <quiz_fonts.h>
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -125,6 +126,54 @@ private Q_SLOTS:
         QCOMPARE(clicks.count(), 1);
         QVERIFY(quiz.window(u"Form5"_s)->isVisible());
         QCOMPARE(quiz.windows.window("Form6"), nullptr);
+    }
+
+    void heldKeyWithUnmarkedRepeats_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<quint32>("code"); // the key's code on the X server
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Return") << int(Qt::Key_Return) << false << 36u << u"\r"_s;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true << 104u << u"\r"_s;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false << 65u << u" "_s;
+    }
+
+    // A held key as the X server repeats it, each repeat a release and a press at the same
+    // time, none of them marked as a repeat (as the toolkit delivers them when the press
+    // is late in reaching it): the hold submits Form4 alone, whichever window each event
+    // reaches, and the next stroke after the release submits Form5.
+    void heldKeyWithUnmarkedRepeats() {
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QFETCH(quint32, code);
+        QFETCH(QString, text);
+        QuizUnderTest quiz;
+        QWidget* form4 = quiz.show(u"Form4"_s);
+        QVERIFY(QTest::qWaitForWindowActive(form4));
+        const auto send = [&](QEvent::Type type, quint64 time) {
+            QKeyEvent event(type, key, keypad ? Qt::KeypadModifier : Qt::NoModifier, code, 0, 0,
+                            text);
+            event.setTimestamp(time);
+            QApplication::sendEvent(QGuiApplication::focusWindow(), &event);
+            QCoreApplication::processEvents();
+        };
+        send(QEvent::KeyPress, 1000);
+        for (quint64 time = 1660; time < 3000; time += 40) {
+            send(QEvent::KeyRelease, time);
+            send(QEvent::KeyPress, time);
+        }
+        send(QEvent::KeyRelease, 3010);
+        QVERIFY(!form4->isVisible());
+        QWidget* form5 = quiz.window(u"Form5"_s);
+        QVERIFY(form5 && form5->isVisible());
+        QCOMPARE(quiz.windows.window("Form6"), nullptr);
+
+        QVERIFY(QTest::qWaitForWindowActive(form5));
+        send(QEvent::KeyPress, 3500);
+        send(QEvent::KeyRelease, 3580);
+        QVERIFY(!form5->isVisible());
+        QVERIFY(quiz.window(u"Form6"_s)->isVisible());
+        QCOMPARE(quiz.windows.window("Form7"), nullptr);
     }
 
     // No length limit of its own: far past the toolkit's default of 32767 characters.
