@@ -5,6 +5,7 @@
 
 readonly WAIT_SECONDS=10 # for a window or a server to appear
 readonly EXIT_SECONDS=5  # for the quiz to end once its last window is closed
+readonly SETTLE_SECONDS=1 # for a window that one input too many would show to appear
 step="setup"
 work=""
 started=()      # the helper processes started, stopped newest first at the end
@@ -251,4 +252,23 @@ start_private_accessibility() {
     "$ATSPI_REGISTRY" >"$work/registry.log" 2>&1 &
     started+=($!)
     wait_until "the registry did not take its name" owned "$a11y_bus" org.a11y.atspi.Registry
+}
+
+window_shown_after() { # number: wait until a later window shows, settle, print the last shown
+    local i later last
+    for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
+        for ((later = $1 + 1; later <= 16; later++)); do
+            if [[ -n $(visible_windows "$(title_of "$later")") ]]; then
+                sleep "$SETTLE_SECONDS"
+                for ((last = 16; last > $1; last--)); do
+                    [[ -n $(visible_windows "$(title_of "$last")") ]] && break
+                done
+                echo "$last"
+                return 0
+            fi
+        done
+        running "$app_pid" || fail "the program ended"
+        sleep 0.1
+    done
+    fail "no window after \"$(title_of "$1")\" became visible within $WAIT_SECONDS s"
 }

@@ -21,7 +21,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../x_session.sh"
 
 readonly HOLD_SECONDS=2
-readonly SETTLE_SECONDS=1 # for a wrongly submitted window to show up after the release
 readonly LOAD_SECONDS=60  # the busy loops end by themselves even if this script is killed
 
 fail() { # message: the cases run side by side, so a failure names its case too
@@ -55,25 +54,6 @@ for keys in "Tab Return" "Return" "Tab Return"; do
     xdotool key $keys || fail "xdotool could not send the keys"
 done
 
-shown_after() { # number: wait until a window after it is shown, settle, print which one
-    local i later last
-    for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
-        for ((later = $1 + 1; later <= 16; later++)); do
-            if [[ -n $(visible_windows "$(title_of "$later")") ]]; then
-                sleep "$SETTLE_SECONDS"
-                for ((last = 16; last > $1; last--)); do
-                    [[ -n $(visible_windows "$(title_of "$last")") ]] && break
-                done
-                echo "$last"
-                return 0
-            fi
-        done
-        running "$app_pid" || fail "the program ended"
-        sleep 0.1
-    done
-    fail "no window after \"$(title_of "$1")\" became visible within $WAIT_SECONDS s"
-}
-
 if [[ $load == busy ]]; then
     for ((core = 0; core < $(nproc); core++)); do
         (
@@ -92,7 +72,7 @@ for n in 4 5 6; do
     xdotool keydown "$key" || fail "xdotool could not press $key"
     sleep "$HOLD_SECONDS"
     xdotool keyup "$key" || fail "xdotool could not release $key"
-    shown=$(shown_after "$n") || exit 1
+    shown=$(window_shown_after "$n") || exit 1
     ((shown == n + 1)) ||
         fail "one hold submitted $((shown - n)) questions: \"$(title_of "$shown")\" is shown"
     wait_until_hidden "$n"
