@@ -39,7 +39,7 @@ for n in 1 2 3; do
     ((n > 1)) && wait_until_hidden $((n - 1))
     eval "$(xdotool getwindowgeometry --shell "$wid")" || fail "no geometry for the window"
     read -r x y <<<"${BUTTON_MIDDLE[$n]}"
-    xdotool mousemove --sync $((X + x)) $((Y + y)) || fail "xdotool could not move the pointer"
+    xdotool mousemove $((X + x)) $((Y + y)) || fail "xdotool could not move the pointer"
     sleep "$READ_SECONDS"
     xdotool click --repeat 2 --delay "${GAP_MS[$n]}" 1 || fail "xdotool could not click"
     shown=$(window_shown_after "$n") || exit 1
