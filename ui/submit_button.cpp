@@ -35,7 +35,8 @@ void SubmitButton::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // Space presses the button on its release, and only after a press that went down.
+    // Space clicks on its release, once its press has put the button down; a repeat puts
+    // nothing down, so the release of a key held since an earlier window clicks nothing.
     if (event->key() == Qt::Key_Space && !stroke) {
         event->accept();
         return;
