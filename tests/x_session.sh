@@ -151,6 +151,15 @@ private_session() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
+start_quiz_privately() { # program: the quiz on a private Xvfb and session, its output logged
+    step="start Xvfb"
+    start_private_xvfb
+    private_session
+    step="start the program"
+    "$1" >"$work/program.log" 2>&1 &
+    app_pid=$!
+}
+
 title_of() { # question number, or 16 for the result window
     if (($1 <= 4)); then
         echo "вопрос $1"

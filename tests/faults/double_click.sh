@@ -25,13 +25,7 @@ require_commands Xvfb xdpyinfo xdotool
 work=$(mktemp -d "${TMPDIR:-/tmp}/double_click.XXXXXX") || exit 1
 clean_up_on_exit
 
-step="start Xvfb"
-start_private_xvfb
-private_session
-
-step="start the program"
-"$app" >"$work/program.log" 2>&1 &
-app_pid=$!
+start_quiz_privately "$app"
 
 for n in 1 2 3; do
     step="double click on window $n, ${GAP_MS[$n]} ms"

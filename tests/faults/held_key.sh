@@ -35,13 +35,7 @@ require_commands Xvfb xdpyinfo xdotool
 work=$(mktemp -d "${TMPDIR:-/tmp}/held_key.XXXXXX") || exit 1
 clean_up_on_exit
 
-step="start Xvfb"
-start_private_xvfb
-private_session
-
-step="start the program"
-"$app" >"$work/program.log" 2>&1 &
-app_pid=$!
+start_quiz_privately "$app"
 
 # form1 and Form3 open with the caret in the field, Form2 on the button.
 n=0

@@ -14,12 +14,14 @@ QAbstractButton* buttonOf(QWidget* window) {
     return window->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-// Types question 4's correct answer into Form4's field and leaves the focus on the button.
+// Types question 4's correct answer into Form4's field, leaves the focus on the button and
+// lets the double-click interval pass, so that the next click is a single one.
 void answerForm4(QWidget* form4) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), u"3"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), buttonOf(form4));
+    waitBeforeClicking();
 }
 
 // A press or a release of the left mouse button at a place of the screen, through the
@@ -55,7 +57,6 @@ private Q_SLOTS:
         QWidget* form4 = quiz.show(u"Form4"_s);
         QVERIFY(QTest::qWaitForWindowActive(form4));
         answerForm4(form4);
-        waitBeforeClicking();
 
         const QPoint place = buttonOf(form4)->mapToGlobal(buttonOf(form4)->rect().center());
         QElapsedTimer clock;
@@ -97,7 +98,6 @@ private Q_SLOTS:
         QWidget* form4 = quiz.show(u"Form4"_s);
         QVERIFY(QTest::qWaitForWindowActive(form4));
         answerForm4(form4);
-        waitBeforeClicking();
         QTest::mouseClick(buttonOf(form4), Qt::LeftButton);
         QWidget* form5 = quiz.window(u"Form5"_s);
         QVERIFY(form5 && form5->isVisible());
