@@ -63,15 +63,19 @@ private Q_SLOTS:
         clock.start();
         mouseAt(form4, place, true);
         mouseAt(form4, place, false);
+        const qint64 shownAt = clock.elapsed();
         QCOMPARE(int{quiz.run.getCorrectCount()}, 1);
         QWidget* form5 = quiz.window(u"Form5"_s);
         QVERIFY(form5 && form5->isVisible());
         QCOMPARE(form5->childAt(form5->mapFromGlobal(place)), buttonOf(form5));
         QTest::qWait(int(gap - clock.elapsed()));
+        const qint64 secondPressAfterShowing = clock.elapsed() - shownAt;
         mouseAt(form5, place, true);
         mouseAt(form5, place, false);
-        QVERIFY2(clock.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval(),
-                 "the machine is too slow for a double click");
+        QVERIFY2(
+            secondPressAfterShowing < QGuiApplication::styleHints()->mouseDoubleClickInterval(),
+            qPrintable(u"the second press came %1 ms after Form5 showed: no double click"_s.arg(
+                secondPressAfterShowing)));
         QVERIFY(form5->isVisible());
         QCOMPARE(quiz.windows.window("Form6"), nullptr);
         QCOMPARE(int{quiz.run.getCorrectCount()}, 1);
