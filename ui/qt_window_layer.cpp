@@ -4,6 +4,7 @@
 #include "result_window.h"
 #include "window_layouts.h"
 
+#include <QCoreApplication>
 #include <stdexcept>
 
 namespace quiz::ui {
@@ -21,6 +22,7 @@ const Question& questionShownBy(std::string_view windowName) {
 
 QtWindowLayer::QtWindowLayer() {
     installQuizAccessibility();
+    QCoreApplication::instance()->installNativeEventFilter(&m_lostWindowWatch);
 }
 QtWindowLayer::~QtWindowLayer() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lost_window_watch.h"
+
 #include <quiz_run.h>
 
 #include <map>
@@ -35,6 +37,7 @@ private:
     QuestionWindow& questionWindow(std::string_view windowName) const;
 
     QuizRun* m_run = nullptr;
+    LostWindowWatch m_lostWindowWatch;
     std::map<std::string, std::unique_ptr<QWidget>, std::less<>> m_windows;
 };
 

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# Closes one window of the real quiz on a private Xvfb, as a window manager's close button
-# does (WM_DELETE_WINDOW), at one point of a run. The program must then end by itself
-# within a few seconds with status 0, printing nothing on stdout or stderr. Closing a
-# window that an answer has already hidden must leave the quiz going on the window shown.
+# Closes one window of the real quiz on a private Xvfb at one point of a run, as a window
+# manager's close button does (WM_DELETE_WINDOW), or destroys it as another client can
+# (xdotool windowclose). The program must then end by itself within a few seconds with
+# status 0, printing nothing on stdout or stderr. Closing or destroying a window that an
+# answer has already hidden must leave the quiz going on the window shown.
 #
-# Usage: close_windows.sh PATH-TO-light-quanta-quiz CASE
+# Usage: close_windows.sh PATH-TO-light-quanta-quiz CASE [close|destroy]
 #   form1         close form1 at once
 #   FormN         N from 2 to 16: answer the questions before it, type its answer without
 #                 submitting it (the result window has none), then close it
 #   hidden-form1  answer question 1, close the hidden form1, answer question 2, close Form3
+#   close (the default) asks the window to close; destroy destroys it instead
 # Needs: Xvfb (xvfb), xdpyinfo (x11-utils), xdotool, python3 with Xlib (python3-xlib).
 
 set -u -o pipefail
 
 app=${1:-}
 case_name=${2:-}
+how=${3:-close}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tool="$here/../e2e/x_window_tool.py"
 # shellcheck source=SCRIPTDIR/../x_session.sh
@@ -26,7 +29,7 @@ readonly FIELD_FIRST=" 1 3 8 "                # windows that open with the caret
 work=$(mktemp -d "${TMPDIR:-/tmp}/close_windows.XXXXXX") || exit 1
 
 fail() { # message: the cases run side by side, so a failure names its case too
-    echo "FAIL [$case_name: $step]: $*" >&2
+    echo "FAIL [$case_name, $how: $step]: $*" >&2
     exit 1
 }
 
@@ -40,6 +43,7 @@ elif [[ $case_name =~ ^Form([2-9]|1[0-6])$ ]]; then
 elif [[ $case_name != hidden-form1 ]]; then
     fail "unknown case '$case_name'"
 fi
+[[ $how == close || $how == destroy ]] || fail "unknown way '$how' to end a window"
 require_commands Xvfb xdpyinfo xdotool
 python=$(python_with Xlib "Debian package python3-xlib") || exit 1
 
@@ -79,17 +83,21 @@ answer() { # number: answer the question on its window and wait for the next one
 }
 
 close_window() { # window id
-    "$python" "$tool" close "$1" || fail "could not send WM_DELETE_WINDOW"
+    if [[ $how == destroy ]]; then
+        xdotool windowclose "$1" || fail "xdotool could not destroy the window"
+    else
+        "$python" "$tool" close "$1" || fail "could not send WM_DELETE_WINDOW"
+    fi
 }
 
 expect_exit() {
     step="after closing"
     quiz_ends_in_time ||
-        fail "the program is still running $EXIT_SECONDS s after the close, with $(count_visible) of its windows visible"
+        fail "the program is still running $EXIT_SECONDS s after the $how, with $(count_visible) of its windows visible"
     reap_quiz
     [[ -s $work/stderr.log ]] && fail "the program wrote to stderr"
     [[ -s $work/stdout.log ]] && fail "the program wrote to stdout"
-    echo "ok: $case_name: the program ended with status 0 and printed nothing"
+    echo "ok: $case_name, $how: the program ended with status 0 and printed nothing"
 }
 
 step="start the program"
@@ -100,14 +108,14 @@ if [[ $case_name == hidden-form1 ]]; then
     step="question 1"
     form1=$(wait_for_window 1) || exit 1
     answer 1
-    step="close the hidden form1"
+    step="$how the hidden form1"
     close_window "$form1"
     sleep 1
-    running "$app_pid" || fail "the program ended when a hidden window was closed"
+    running "$app_pid" || fail "the program ended at the $how of a hidden window"
     [[ $(count_visible) == 1 && -n $(visible_windows "$(title_of 2)") ]] ||
         fail "Form2 is no longer the one window shown"
     answer 2
-    step="close Form3"
+    step="$how Form3"
     wid=$(wait_for_window 3) || exit 1
     close_window "$wid"
     expect_exit
@@ -117,7 +125,7 @@ fi
 for ((n = 1; n < close_at; n++)); do
     answer "$n"
 done
-step="close window $close_at"
+step="$how window $close_at"
 wid=$(wait_for_window "$close_at") || exit 1
 ((close_at <= 15)) && type_answer "$close_at" "$wid"
 close_window "$wid"

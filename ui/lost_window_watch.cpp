@@ -1,0 +1,27 @@
+#include "lost_window_watch.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <xcb/xcb.h>
+
+namespace quiz::ui {
+
+bool LostWindowWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY)
+        return false;
+    // Qt destroys a window of its own only after it has let go of its id, so a match is
+    // a window that someone else destroyed.
+    const xcb_window_t destroyed = static_cast<const xcb_destroy_notify_event_t*>(message)->window;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->internalWinId() == destroyed) {
+            QCoreApplication::quit();
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace quiz::ui

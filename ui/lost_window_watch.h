@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+
+namespace quiz::ui {
+
+// Ends the program when another client destroys the quiz's shown window (xdotool
+// windowclose, xkill -id): the run goes on only from that window, so nothing of the quiz
+// can be shown after it. It ends with status 0, as a close does. A hidden window, already
+// answered, is never shown again, and its loss changes nothing.
+class LostWindowWatch final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+};
+
+} // namespace quiz::ui
