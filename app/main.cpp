@@ -1,3 +1,5 @@
+#include "desktop_session.h"
+
 #include <qt_window_layer.h>
 #include <quiz_fonts.h>
 #include <quiz_run.h>
@@ -7,7 +9,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    const auto app = quiz::app::startInDesktopSession(argc, argv);
     // Desktops find the quiz's entry by this name; title bars and task lists show the icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIZ_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" QUIZ_APP_ID ".png")));

@@ -1,0 +1,139 @@
+#include "desktop_session.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quiz::app {
+namespace {
+
+// Where no folder can ever be made.
+constexpr char noFolder[] = "/dev/null";
+
+// libdbus finds the session bus by the address in the environment or by a socket of the
+// user's at $XDG_RUNTIME_DIR/bus. With neither, it launches a bus of its own
+// (dbus-launch --autolaunch) that outlives the quiz and leaves files behind.
+bool sessionBusFound() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    return !runtimeFolder.isEmpty() && lstat((runtimeFolder + "/bus").constData(), &bus) == 0 &&
+           S_ISSOCK(bus.st_mode) && bus.st_uid == getuid();
+}
+
+// Qt takes a relative path for none.
+bool runtimeFolderNamed() {
+    return qEnvironmentVariable("XDG_RUNTIME_DIR").startsWith(u'/');
+}
+
+// What the toolkit says while it starts is held back: if no display can be reached, one
+// line says so instead; once it has started, everything is passed on as it came.
+class StartUpMessages {
+public:
+    static void hold(bool runtimeFolderTakenAway) {
+        s_runtimeFolderTakenAway = runtimeFolderTakenAway;
+        s_previous = qInstallMessageHandler(take);
+    }
+
+    static void release() {
+        const std::scoped_lock lock(s_mutex);
+        qInstallMessageHandler(s_previous);
+        for (const Held& message : std::as_const(s_held)) {
+            if (!aboutTheFolderTakenAway(message.text)) {
+                const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+                s_previous(message.type, context, message.text);
+            }
+        }
+        s_held.clear();
+    }
+
+private:
+    struct Held {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+
+    static void take(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        // Qt names its platform only once one has started.
+        if (type == QtFatalMsg && QGuiApplication::platformName().isEmpty()) {
+            std::fputs(qPrintable(noDisplay()), stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+        if (type == QtFatalMsg) {
+            release();
+            s_previous(type, context, text);
+            return;
+        }
+        const std::scoped_lock lock(s_mutex);
+        s_held.append({type, context.category, text});
+    }
+
+    // The runtime folder under noFolder that Qt could neither make nor use.
+    static bool aboutTheFolderTakenAway(const QString& text) {
+        return s_runtimeFolderTakenAway && text.startsWith(u"QStandardPaths: "_s) &&
+               text.contains(QLatin1StringView(noFolder));
+    }
+
+    // Qt says which platforms it tried, by their plugins' names.
+    static QString noDisplay() {
+        static const QRegularExpression pluginName(u"platform plugin \"([^\"]+)\""_s);
+        QStringList tried;
+        for (const Held& message : std::as_const(s_held)) {
+            const QRegularExpressionMatch match = pluginName.match(message.text);
+            if (message.category == "qt.qpa.plugin" && match.hasMatch())
+                tried.append(displayOf(match.captured(1)));
+        }
+        if (tried.isEmpty())
+            tried.append(displayOf(u"xcb"_s));
+        tried.removeDuplicates();
+        return u"light-quanta-quiz: the quiz needs a graphical desktop and could not reach one: "_s +
+               tried.join(u", then "_s) + u'\n';
+    }
+
+    static QString displayOf(const QString& platform) {
+        if (platform == u"xcb"_s) {
+            const QString display = qEnvironmentVariable("DISPLAY");
+            return display.isEmpty() ? u"no X display named (DISPLAY is not set)"_s
+                                     : u"X display \"%1\""_s.arg(display);
+        }
+        if (platform.startsWith(u"wayland"_s))
+            return u"Wayland display \"%1\""_s.arg(
+                qEnvironmentVariable("WAYLAND_DISPLAY", u"wayland-0"_s));
+        return u"platform \"%1\""_s.arg(platform);
+    }
+
+    static inline std::mutex s_mutex;
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QList<Held> s_held;
+    static inline bool s_runtimeFolderTakenAway = false;
+};
+
+} // namespace
+
+std::unique_ptr<QApplication> startInDesktopSession(int& argc, char** argv) {
+    // An address libdbus turns down at once: the accessibility bridge finds no bus and
+    // stays off. A screen reader listens only on a session bus, so none can miss the quiz.
+    if (!sessionBusFound())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // While it starts, Qt 6.4 looks for a sandbox's mark in the runtime folder and, where
+    // the session names none, makes one in the temporary folder. The quiz needs none.
+    const bool runtimeFolderTakenAway = !runtimeFolderNamed();
+    if (runtimeFolderTakenAway)
+        qputenv("TMPDIR", noFolder);
+
+    StartUpMessages::hold(runtimeFolderTakenAway);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    StartUpMessages::release();
+    return app;
+}
+
+} // namespace quiz::app
