@@ -77,7 +77,8 @@ status=$?
 mapfile -t lines <"$work/stderr.log"
 ((${#lines[@]} == 1)) || fail "the program wrote ${#lines[@]} lines to stderr, not one"
 line=${lines[0]}
-[[ $line == *"needs a graphical desktop"* ]] || fail "the line does not say what the quiz needs: $line"
+[[ $line == *"needs a graphical desktop"* ]] ||
+    fail "the line does not say what the quiz needs: $line"
 for name in "${expected[@]}"; do
     [[ $line == *"$name"* ]] || fail "the line does not name $name: $line"
 done

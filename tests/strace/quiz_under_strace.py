@@ -1,9 +1,14 @@
 """Plays the real quiz through under strace on a private Xvfb and checks that nothing
 leaves the program: no file opened for writing or created, no socket but the one to the
 X display, no other program started, and no file read outside the system's libraries,
-fonts, locale and X data and the toolkit's plugins.
+fonts, locale and X data and the toolkit's plugins. Afterwards no process started by the
+run may be left, and the home, temporary and runtime folders it was given must be empty.
 
-Usage: quiz_under_strace.py PATH-TO-light-quanta-quiz PATH-TO-x_window_tool.py
+Usage: quiz_under_strace.py PATH-TO-light-quanta-quiz PATH-TO-x_window_tool.py [SESSION]
+SESSION is the desktop session the quiz meets:
+  bus-absent  (the default) a runtime folder, and a session bus address naming no bus
+  no-bus      a runtime folder without a bus socket, and no session bus address
+  no-runtime  neither a runtime folder nor a session bus address
 Needs: strace, Xvfb (xvfb), xdotool, and a python3 with Xlib (python3-xlib) for the tool.
 """
 
@@ -21,6 +26,9 @@ KEY = "1 1 2 3 1 3 1 2 1 1 2 1 3 2 2".split()  # the right answers to questions 
 FIELD_FIRST = {1, 3, 8}  # windows that open with the caret in the answer field
 WAIT_SECONDS = 30  # strace, and the sanitizers in that build, slow the program down
 EXIT_SECONDS = 30
+SESSIONS = ("bus-absent", "no-bus", "no-runtime")
+# Every process of the run inherits it, so one left behind is found by its environment.
+RUN_MARK = "QUIZ_UNDER_STRACE_RUN"
 
 # What the traced program may do at all; every other call in these lists is looked at.
 TRACED_CALLS = ",".join([
@@ -43,8 +51,8 @@ WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_TMPFILE", "O_APPEN
 # Files the toolkit reads that are part of the system, not anything of the learner's:
 # shared libraries and the toolkit's plugins, the font set-up, fonts and font caches (the
 # font folders fontconfig is set up to scan), the locale and X keyboard data, the cursor
-# theme, and the kernel's views of the process and the machine. Besides these, the X
-# display's authority file in the home folder.
+# theme, the user database, and the kernel's views of the process and the machine. Besides
+# these, the X display's authority file in the home folder.
 READ_PREFIXES = (
     "/usr/lib/",
     "/lib/",
@@ -58,9 +66,17 @@ READ_PREFIXES = (
     "/usr/share/icons/",
     "/usr/share/locale/",
     "/etc/locale.alias",
+    # Qt names the user when the session names no runtime folder.
+    "/etc/nsswitch.conf",
+    "/etc/passwd",
     "/proc/self/",
     "/sys/",
 )
+
+# The name service cache, which the C library asks first for the user's name.
+NAME_SERVICE_SOCKETS = {"/var/run/nscd/socket", "/run/nscd/socket"}
+# Where the quiz sends the runtime folder that Qt would make when the session names none.
+NO_FOLDER = "/dev/null/"
 
 
 class Failure(Exception):
@@ -126,25 +142,68 @@ def start_xvfb(work):
     return xvfb, display
 
 
-def program_environment(work, display):
+def given_folders(work, session):
+    """The home, temporary and runtime folders the program is given, empty; no runtime
+    folder for a session that names none."""
+    folders = [work / "home", work / "tmp"]
+    if session != "no-runtime":
+        folders.append(work / "runtime")
+    return folders
+
+
+def program_environment(work, display, session):
     env = dict(os.environ)
-    runtime = work / "runtime"
-    runtime.mkdir(mode=0o700)
+    for folder in given_folders(work, session):
+        folder.mkdir(mode=0o700)
     env.update({
         "DISPLAY": f":{display}",
         "QT_QPA_PLATFORM": "xcb",
-        # A desktop session names both. Without a session bus address, libdbus would run
-        # dbus-launch to make a bus for the toolkit's accessibility bridge; this one names
-        # a bus that is not there, so the bridge finds none and stays off.
-        "XDG_RUNTIME_DIR": str(runtime),
-        "DBUS_SESSION_BUS_ADDRESS": f"unix:path={runtime}/bus",
+        "HOME": str(work / "home"),
+        "TMPDIR": str(work / "tmp"),
+        RUN_MARK: str(work),
         # LeakSanitizer stops the program's threads with ptrace, which strace holds already;
         # the sanitizer build's other tests check for leaks.
         "ASAN_OPTIONS": ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"])),
     })
-    for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "XAUTHORITY"):
+    for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "XAUTHORITY", "XDG_RUNTIME_DIR",
+                 "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
         env.pop(name, None)
+    if session != "no-runtime":
+        env["XDG_RUNTIME_DIR"] = str(work / "runtime")
+    if session == "bus-absent":
+        # A desktop session names a bus; this one is not there, so the toolkit's
+        # accessibility bridge finds none and stays off.
+        env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={work / 'runtime'}/bus"
     return env
+
+
+def processes_left(work):
+    """The processes still running that the run started, found by their environment."""
+    mark = f"{RUN_MARK}={work}".encode()
+    left = []
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            environment = (entry / "environ").read_bytes().split(b"\0")
+            command = (entry / "cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace")
+        except OSError:
+            continue  # ended meanwhile, or not ours to read
+        if mark in environment:
+            left.append((int(entry.name), command.strip()))
+    return left
+
+
+def end_processes(processes):
+    for pid, _ in processes:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def files_in(folders):
+    return sorted(str(path) for folder in folders if folder.is_dir() for path in folder.rglob("*"))
 
 
 def xdotool(*args, check=True):
@@ -253,9 +312,10 @@ class Analysis:
     """Reads the trace lines of one run and keeps what reaches outside the program."""
 
     def __init__(self, display, runtime, home):
+        """runtime: the runtime folder the program is given, or None."""
         self.x_sockets = {f"/tmp/.X11-unix/X{display}", f"@/tmp/.X11-unix/X{display}"}
-        self.runtime = str(runtime)
-        self.session_bus = f"{runtime}/bus"
+        self.runtime = str(runtime) if runtime else None
+        self.session_bus = f"{runtime}/bus" if runtime else None
         self.authority = f"{home}/.Xauthority"
         self.offences = []
         self.files_read = set()
@@ -335,6 +395,8 @@ class Analysis:
         self.connections.append(f"{path or args[1:2]} ({'made' if result == '0' else 'failed'})")
         if path in self.x_sockets:
             return
+        if path in NAME_SERVICE_SOCKETS:
+            return
         # The toolkit's accessibility bridge asks for the session bus; there is none.
         if path == self.session_bus and result.startswith("-"):
             return
@@ -342,10 +404,13 @@ class Analysis:
 
     def is_runtime_folder_check(self, call, args, rest):
         # The toolkit makes sure the runtime folder exists; it does, so nothing is made.
+        # Where the session names none, the folder it falls back to cannot be made.
         if call not in ("mkdir", "mkdirat"):
             return False
         path = unquote(args[0] if call == "mkdir" else args[1])
-        return path == self.runtime and "EEXIST" in rest
+        if path and path.startswith(NO_FOLDER):
+            return "ENOTDIR" in rest
+        return self.runtime is not None and path == self.runtime and "EEXIST" in rest
 
     def unread(self):
         """Why the trace cannot be what a run of the program leaves, if it cannot."""
@@ -357,8 +422,8 @@ class Analysis:
         return None
 
 
-def analyse(work, app, display):
-    analysis = Analysis(display, work / "runtime", Path.home())
+def analyse(work, app, display, runtime):
+    analysis = Analysis(display, runtime, work / "home")
     traces = sorted(work.glob("trace.*"))
     start = f'execve("{app}", '
     for trace in traces:
@@ -394,11 +459,12 @@ def report(analysis):
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) not in (2, 3):
         raise Failure(__doc__)
     app, tool = Path(argv[0]).resolve(), Path(argv[1]).resolve()
-    if not os.access(app, os.X_OK) or not tool.is_file():
-        raise Failure(f"usage: quiz_under_strace.py APP TOOL (got {argv})")
+    session = argv[2] if len(argv) == 3 else SESSIONS[0]
+    if not os.access(app, os.X_OK) or not tool.is_file() or session not in SESSIONS:
+        raise Failure(f"usage: quiz_under_strace.py APP TOOL [SESSION] (got {argv})")
     for command in ("strace", "Xvfb", "xdotool"):
         if not shutil.which(command):
             raise Failure(f"{command} is not installed")
@@ -407,10 +473,12 @@ def main(argv):
     work = Path(tempfile.mkdtemp(prefix="quiz_under_strace."))
     xvfb = program = None
     passed = False
+    left = []
     try:
         xvfb, display = start_xvfb(work)
         os.environ["DISPLAY"] = f":{display}"  # for xdotool and the tool
-        env = program_environment(work, display)
+        env = program_environment(work, display, session)
+        say(f"session: {session}")
         # -ff writes one file per process and thread, so no call is split across lines;
         # -y names the file behind each descriptor; seccomp stops only at traced calls.
         with open(work / "program.log", "wb") as log:
@@ -423,24 +491,44 @@ def main(argv):
         try:
             status = program.wait(EXIT_SECONDS)
         except subprocess.TimeoutExpired:
-            raise Failure(f"the program still runs {EXIT_SECONDS} s after the close") from None
+            # strace ends only with the last process it follows: perhaps one the quiz started.
+            left = processes_left(work)
+            raise Failure(f"the program still runs {EXIT_SECONDS} s after the close; processes "
+                          f"of the run: {'; '.join(f'{pid} {cmd}' for pid, cmd in left)}") from None
         if status != 0:
             raise Failure(f"the program exited with status {status}")
         say("ok: fifteen questions answered, the result window closed, the program exited with 0")
 
-        analysis = analyse(work, app, display)
+        left = processes_left(work)
+        failed = False
+        if left:
+            say(f"FAIL: {len(left)} processes of the run are left running:")
+            for pid, command in left:
+                say(f"  {pid} {command}")
+            failed = True
+        made = files_in(given_folders(work, session))
+        if made:
+            say(f"FAIL: {len(made)} files were made in the folders the program was given:")
+            for path in made:
+                say(f"  {path}")
+            failed = True
+        runtime = work / "runtime" if session != "no-runtime" else None
+        analysis = analyse(work, app, display, runtime)
         report(analysis)
         if analysis.offences:
             say(f"FAIL: {len(analysis.offences)} calls reach outside the program:")
             for offence in analysis.offences:
                 say(f"  {offence}")
+            failed = True
+        if failed:
             return 1
-        say("ok: nothing was written or created, no connection but the X display's, "
-            "and only the system's files were read")
+        say("ok: no process left, nothing was written or created, no connection but the "
+            "X display's, and only the system's files were read")
         passed = True
         return 0
     finally:
         stop(program)
+        end_processes(left)
         stop(xvfb)
         if passed:
             shutil.rmtree(work, ignore_errors=True)

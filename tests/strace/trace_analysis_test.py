@@ -52,6 +52,13 @@ ALLOWED = {
     "a private shared-memory segment": "shmget(IPC_PRIVATE, 1, IPC_CREAT|0600) = 131077",
     "the runtime folder made sure of": (
         f'mkdir("{RUNTIME}", 0700) = -1 EEXIST (File exists)'),
+    "the user database": (
+        'openat(AT_FDCWD</build>, "/etc/passwd", O_RDONLY|O_CLOEXEC) = 6</etc/passwd>'),
+    "the name service cache that is not there": (
+        'connect(6<socket:[4]>, {sa_family=AF_UNIX, sun_path="/var/run/nscd/socket"}, 110) = '
+        "-1 ENOENT (No such file or directory)"),
+    "the runtime folder that cannot be made, where the session names none": (
+        'mkdir("/dev/null/runtime-root", 0700) = -1 ENOTDIR (Not a directory)'),
     "a library read as the process ended": (
         'openat(AT_FDCWD</build>, "/usr/lib/x86_64-linux-gnu/libgcc_s.so.1", O_RDONLY|O_CLOEXEC '
         "<unfinished ...>)"),
@@ -95,6 +102,9 @@ OFFENDING = {
     "shared memory with a key": "shmget(0x1234, 4096, IPC_CREAT|0666) = 7",
     "a cache folder made": f'mkdir("{HOME}/.cache/fontconfig", 0700) = 0',
     "the runtime folder made": f'mkdir("{RUNTIME}", 0700) = 0',
+    "a runtime folder made in the temporary folder": 'mkdir("/tmp/runtime-root", 0700) = 0',
+    "a socket bound for a launched bus": (
+        'bind(4<socket:[5]>, {sa_family=AF_UNIX, sun_path="/tmp/dbus-j3s7yqhYQC"}, 22) = 0'),
     "a file removed": f'unlink("{HOME}/.Xauthority") = 0',
     "a file renamed": f'rename("{HOME}/a", "{HOME}/b") = 0',
     "another program": (
@@ -126,6 +136,14 @@ class TraceAnalysisTest(unittest.TestCase):
     def test_the_program_start_counts_only_where_the_program_starts(self):
         start = ALLOWED["the program's own start"]
         self.assertEqual(len(offences(start, starts_program=False)), 1)
+
+    def test_without_a_runtime_folder_none_may_be_made_sure_of(self):
+        analysis = Analysis(DISPLAY, None, HOME)
+        analysis.take(ALLOWED["the runtime folder made sure of"])
+        analysis.take(
+            ALLOWED["the runtime folder that cannot be made, where the session names none"])
+        self.assertEqual(len(analysis.offences), 1)
+        self.assertIn(RUNTIME, analysis.offences[0])
 
     def test_a_trace_without_the_display_connection_is_not_taken_as_read(self):
         analysis = Analysis(DISPLAY, RUNTIME, HOME)
