@@ -1,12 +1,14 @@
 # shellcheck shell=bash
 # Sourced by the scripts that run the quiz on a private Xvfb: what they all need. A script
 # sets step to name the stage a failure happens in, work to its scratch directory and
-# app_pid to the quiz's process while the quiz runs.
+# app_pid to the quiz's process while the quiz runs; one that runs as one of several cases
+# side by side sets case_label, so that a failure names its case too.
 
 readonly WAIT_SECONDS=10 # for a window or a server to appear
 readonly EXIT_SECONDS=5  # for the quiz to end once its last window is closed
 readonly SETTLE_SECONDS=1 # for a window that one input too many would show to appear
 step="setup"
+case_label=""
 work=""
 started=()      # the helper processes started, stopped newest first at the end
 app_pid=""
@@ -14,7 +16,7 @@ keep_work=""    # what a failure leaves in work for a look; if nothing, work goe
 xvfb_options=() # more options for Xvfb, for a script that needs them
 
 fail() { # message: name the step that failed and end the script with status 1
-    echo "FAIL [$step]: $*" >&2
+    echo "FAIL [${case_label:+$case_label: }$step]: $*" >&2
     exit 1
 }
 

@@ -22,16 +22,12 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tool="$here/../e2e/x_window_tool.py"
 # shellcheck source=SCRIPTDIR/../x_session.sh
 source "$here/../x_session.sh"
+case_label="$case_name, $how"
 
 readonly KEY=(1 1 2 3 1 3 1 2 1 1 2 1 3 2 2) # the right answers to questions 1..15
 readonly FIELD_FIRST=" 1 3 8 "                # windows that open with the caret in the field
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/close_windows.XXXXXX") || exit 1
-
-fail() { # message: the cases run side by side, so a failure names its case too
-    echo "FAIL [$case_name, $how: $step]: $*" >&2
-    exit 1
-}
 
 clean_up_on_exit
 
@@ -97,7 +93,7 @@ expect_exit() {
     reap_quiz
     [[ -s $work/stderr.log ]] && fail "the program wrote to stderr"
     [[ -s $work/stdout.log ]] && fail "the program wrote to stdout"
-    echo "ok: $case_name, $how: the program ended with status 0 and printed nothing"
+    echo "ok: $case_label: the program ended with status 0 and printed nothing"
 }
 
 step="start the program"

@@ -23,10 +23,7 @@ source "$here/../x_session.sh"
 readonly HOLD_SECONDS=2
 readonly LOAD_SECONDS=60  # the busy loops end by themselves even if this script is killed
 
-fail() { # message: the cases run side by side, so a failure names its case too
-    echo "FAIL [$key $load: $step]: $*" >&2
-    exit 1
-}
+case_label="$key $load"
 
 [[ -n $app && -x $app ]] || fail "usage: $0 PATH-TO-light-quanta-quiz KEY LOAD (got '${app}')"
 [[ $key =~ ^(Return|KP_Enter|space)$ ]] || fail "unknown key '$key'"

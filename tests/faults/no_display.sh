@@ -19,15 +19,11 @@ case_name=${2:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=SCRIPTDIR/../x_session.sh
 source "$here/../x_session.sh"
+case_label=$case_name
 
 readonly NO_COMPOSITOR="quiz-no-compositor"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/no_display.XXXXXX") || exit 1
-
-fail() { # message: the cases run side by side, so a failure names its case too
-    echo "FAIL [$case_name: $step]: $*" >&2
-    exit 1
-}
 
 clean_up_on_exit
 
