@@ -1,6 +1,7 @@
 #include "control_factory.h"
 #include "answer_illustrations.h"
 #include "qt_text.h"
+#include "quiz_fonts.h"
 #include "quiz_style.h"
 #include "submit_button.h"
 
@@ -47,6 +48,9 @@ QLineEdit* createAnswerField(QWidget& window) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, answerFieldColour);
     field->setPalette(palette);
+    // A character the embedded faces lack is drawn from an installed face, not as a box.
+    QObject::connect(field, &QLineEdit::textChanged, field,
+                     [field](const QString& text) { addFallbackFaces(*field, text); });
     return field;
 }
 

@@ -22,6 +22,9 @@ struct FontStyle {
     bool underline = false;
 };
 
+// The caption beside the answer field and the field itself.
+inline constexpr FontStyle fieldFont{.points = 13.5};
+
 // What a control is for; it decides the kind of widget, its text and its colour.
 enum class Role {
     Heading,        // "Физика 11 Световые кванты"

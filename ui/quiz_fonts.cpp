@@ -1,19 +1,29 @@
 #include "quiz_fonts.h"
+#include "quiz_font_config.h"
 #include "quiz_style.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QSet>
 #include <QStringList>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
 namespace quiz::ui {
+namespace {
+
+constexpr int menuPoints = 12;
+
+} // namespace
 
 QString standInFamily() {
     return u"Liberation Sans"_s;
 }
 
 bool registerQuizFonts() {
+    useQuizFontConfiguration();
     // The faces the windows name have no Cyrillic on Linux, and the stand-in's widths
     // decide whether every label shows whole: one embedded face, the same on every machine.
     bool loaded = true;
@@ -21,8 +31,43 @@ bool registerQuizFonts() {
          {u":/fonts/LiberationSans-Regular.ttf"_s, u":/fonts/LiberationSans-Bold.ttf"_s})
         loaded = QFontDatabase::addApplicationFont(file) >= 0 && loaded;
 
-    QApplication::setFont(QFont(standInFamily()));
+    // The answer field lays out its text in the default font as it is made, before it
+    // takes its own: at the field's size that is a font the window needs anyway, at any
+    // other it would be loaded only to be thrown away.
+    QApplication::setFont(quizFont(fieldFont));
+    // Menus keep the size they had as the default font, the toolkit's 12 points.
+    QApplication::setFont(QFont(standInFamily(), menuPoints), "QMenu");
     return loaded;
+}
+
+void addFallbackFaces(QWidget& control, const QString& text) {
+    // Each character is looked up once, each face registered once; a character that no
+    // installed face has stays a box.
+    static QSet<char32_t> lookedUp;
+    static QSet<QString> files;
+    static QStringList fallbackFamilies;
+    const QFontMetrics metrics(control.font());
+    for (const char32_t character : text.toUcs4()) {
+        if (metrics.inFontUcs4(character) || lookedUp.contains(character))
+            continue;
+        lookedUp.insert(character);
+        const QString file = installedFaceFileFor(standInFamily(), character);
+        if (file.isEmpty() || files.contains(file))
+            continue;
+        files.insert(file);
+        for (const QString& family :
+             QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file)))
+            if (!fallbackFamilies.contains(family))
+                fallbackFamilies << family;
+    }
+    // The faces after the first are the control's fallbacks: the text stays in the
+    // embedded face wherever that has the character.
+    const QStringList families = QStringList{standInFamily()} + fallbackFamilies;
+    if (control.font().families() == families)
+        return;
+    QFont font = control.font();
+    font.setFamilies(families);
+    control.setFont(font);
 }
 
 QFont quizFont(const FontStyle& style) {

@@ -11,7 +11,6 @@ namespace {
 // clang-format off
 constexpr FontStyle headingFont{.points = 24.0};
 constexpr FontStyle answersCaptionFont{.points = 18.0, .bold = true, .underline = true};
-constexpr FontStyle fieldFont{.points = 13.5};
 constexpr FontStyle buttonFont{.points = 12.0, .bold = true, .underline = true};
 constexpr FontStyle optionFont{.points = 13.5};
 constexpr FontStyle form1SecondOptionFont{.points = 12.0, .bold = true};

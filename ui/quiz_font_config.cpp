@@ -1,0 +1,115 @@
+#include "quiz_font_config.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QList>
+#include <cstdlib>
+#include <fontconfig/fontconfig.h>
+#include <xcb/xcb.h>
+
+namespace quiz::ui {
+namespace {
+
+// The X resources of the desktop, where it keeps its text rendering preferences.
+QByteArray desktopResources() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) // not on X11, or (offscreen) without a server
+        return {};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return {};
+    constexpr uint32_t longestResources = 1 << 20; // in 32-bit units, as the X server counts
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0,
+                         longestResources),
+        nullptr);
+    if (!reply)
+        return {};
+    QByteArray resources(static_cast<const char*>(xcb_get_property_value(reply)),
+                         xcb_get_property_value_length(reply));
+    std::free(reply);
+    return resources;
+}
+
+QByteArray resourceValue(const QByteArray& resources, const QByteArray& name) {
+    for (const QByteArray& line : resources.split('\n'))
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().toLower();
+    return {};
+}
+
+// One rendering setting as a fontconfig edit: the desktop's value where it names one
+// that fontconfig knows, else the quiz's default (none: leave it to the toolkit).
+QByteArray renderingEdit(const char* property, const QByteArray& element,
+                         const QByteArray& desktopValue, const QList<QByteArray>& known,
+                         const QByteArray& fallback) {
+    const QByteArray value = known.contains(desktopValue) ? desktopValue : fallback;
+    if (value.isEmpty())
+        return {};
+    return QByteArray("<edit name=\"") + property + "\" mode=\"append\"><" + element + '>' + value +
+           "</" + element + "></edit>";
+}
+
+QByteArray configuration() {
+    const QByteArray resources = desktopResources();
+    // Xft writes its booleans as 0 and 1.
+    QByteArray antialias = resourceValue(resources, "Xft.antialias");
+    antialias = antialias == "1" ? "true" : antialias == "0" ? "false" : antialias;
+    QByteArray hintStyle = resourceValue(resources, "Xft.hintstyle");
+    if (hintStyle.isEmpty() && resourceValue(resources, "Xft.hinting") == "0")
+        hintStyle = "hintnone";
+    // Without a desktop preference the text is drawn as Debian's own configuration draws
+    // it: antialiased, slightly hinted, with the default LCD filter.
+    return "<fontconfig><match target=\"pattern\">" +
+           renderingEdit("antialias", "bool", antialias, {"true", "false"}, "true") +
+           renderingEdit("hintstyle", "const", hintStyle,
+                         {"hintnone", "hintslight", "hintmedium", "hintfull"}, "hintslight") +
+           renderingEdit("rgba", "const", resourceValue(resources, "Xft.rgba"),
+                         {"none", "rgb", "bgr", "vrgb", "vbgr"}, {}) +
+           renderingEdit("lcdfilter", "const", {}, {}, "lcddefault") + "</match></fontconfig>";
+}
+
+} // namespace
+
+void useQuizFontConfiguration() {
+    // The system's configuration lists every installed face and aliases families to one
+    // another: reading it is most of the quiz's start, and an alias or a missing package
+    // there would change the look. The quiz draws only with the faces it brings.
+    FcConfig* config = FcConfigCreate();
+    if (FcConfigParseAndLoadFromMemory(
+            config, reinterpret_cast<const FcChar8*>(configuration().constData()), FcTrue))
+        FcConfigSetCurrent(config);
+    FcConfigDestroy(config);
+}
+
+QString installedFaceFileFor(const QString& family, char32_t character) {
+    static FcConfig* const system = FcInitLoadConfigAndFonts();
+    if (!system)
+        return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, character);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    FcConfigSubstitute(system, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(system, pattern, &result);
+    FcPatternDestroy(pattern);
+    QString file;
+    FcCharSet* covered = nullptr;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch &&
+        FcCharSetHasChar(covered, character) &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = QString::fromUtf8(reinterpret_cast<const char*>(path));
+    if (match)
+        FcPatternDestroy(match);
+    return file;
+}
+
+} // namespace quiz::ui
