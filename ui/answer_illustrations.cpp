@@ -1,4 +1,5 @@
 #include "answer_illustrations.h"
+#include "image_resource.h"
 #include "qt_text.h"
 #include "quiz_style.h"
 
@@ -72,7 +73,7 @@ QList<QGlyphRun> documentLines(const QFont& face) {
 } // namespace
 
 AnswerPictureView::AnswerPictureView(QWidget* parent)
-    : QWidget(parent), m_picture(u":/answer_picture.gif"_s) {
+    : QWidget(parent), m_picture(readImageResource(u":/answer_picture.gif"_s, "gif")) {
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(u"Графики 1, 2 и 3 зависимости силы фототока от напряжения"_s);
     setAccessibleDescription(

@@ -1,8 +1,10 @@
 """Plays the real quiz through under strace on a private Xvfb and checks that nothing
 leaves the program: no file opened for writing or created, no socket but the one to the
 X display, no other program started, and no file read outside the system's libraries,
-fonts, locale and X data and the toolkit's plugins. Afterwards no process started by the
-run may be left, and the home, temporary and runtime folders it was given must be empty.
+locale and X data and the toolkit's plugins; the quiz draws with the faces it embeds, so
+it reads neither the system's font configuration nor an installed font. Afterwards no
+process started by the run may be left, and the home, temporary and runtime folders it was
+given must be empty.
 
 Usage: quiz_under_strace.py PATH-TO-light-quanta-quiz PATH-TO-x_window_tool.py [SESSION]
 SESSION is the desktop session the quiz meets:
@@ -49,19 +51,13 @@ OPEN_CALLS = {"open", "openat", "openat2", "creat", "open_by_handle_at"}
 WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_TMPFILE", "O_APPEND")
 
 # Files the toolkit reads that are part of the system, not anything of the learner's:
-# shared libraries and the toolkit's plugins, the font set-up, fonts and font caches (the
-# font folders fontconfig is set up to scan), the locale and X keyboard data, the cursor
+# shared libraries and the toolkit's plugins, the locale and X keyboard data, the cursor
 # theme, the user database, and the kernel's views of the process and the machine. Besides
 # these, the X display's authority file in the home folder.
 READ_PREFIXES = (
     "/usr/lib/",
     "/lib/",
     "/etc/ld.so.cache",
-    "/usr/share/fonts/",
-    "/usr/local/share/fonts/",
-    "/etc/fonts/",
-    "/usr/share/fontconfig/",
-    "/var/cache/fontconfig/",
     "/usr/share/X11/",
     "/usr/share/icons/",
     "/usr/share/locale/",
@@ -77,6 +73,15 @@ READ_PREFIXES = (
 NAME_SERVICE_SOCKETS = {"/var/run/nscd/socket", "/run/nscd/socket"}
 # Where the quiz sends the runtime folder that Qt would make when the session names none.
 NO_FOLDER = "/dev/null/"
+# The system's font set-up, installed fonts and font caches: the quiz draws with the faces
+# it embeds and reads none of them.
+FONT_SETUP = (
+    "/usr/share/fonts/",
+    "/usr/local/share/fonts/",
+    "/etc/fonts/",
+    "/usr/share/fontconfig/",
+    "/var/cache/fontconfig/",
+)
 
 
 class Failure(Exception):
@@ -383,7 +388,9 @@ class Analysis:
         opened = descriptor_path(result + rest) or path
         self.files_read.add(opened)
         if not (self.may_read(path) or self.may_read(opened)):
-            self.offence("a file read that is not the system's", line)
+            font_setup = any(p and p.startswith(FONT_SETUP) for p in (path, opened))
+            self.offence("the system's font set-up or an installed font read" if font_setup
+                         else "a file read that is not the system's", line)
 
     def may_read(self, path):
         return path is not None and (path == self.authority or any(

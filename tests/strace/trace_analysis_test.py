@@ -24,14 +24,6 @@ ALLOWED = {
         'openat(AT_FDCWD</build>, "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms", '
         "O_RDONLY|O_NONBLOCK|O_CLOEXEC|O_DIRECTORY) = 6"
         "</usr/lib/x86_64-linux-gnu/qt6/plugins/platforms>"),
-    "a font folder linking elsewhere": (
-        'openat(AT_FDCWD</build>, "/usr/share/fonts/cmap/adobe-gb1", O_RDONLY|O_CLOEXEC) = 6'
-        "</usr/share/poppler/cMap/Adobe-GB1>"),
-    "the font folder itself": (
-        'openat(AT_FDCWD</build>, "/usr/share/fonts", O_RDONLY|O_CLOEXEC) = 6</usr/share/fonts>'),
-    "a font set-up file relative to its folder": (
-        'openat(5</etc/fonts/conf.d>, "10-hinting-slight.conf", O_RDONLY) = 6'
-        "</usr/share/fontconfig/conf.avail/10-hinting-slight.conf>"),
     "the process's own maps": (
         'openat(AT_FDCWD</build>, "/proc/self/maps", O_RDONLY|O_CLOEXEC) = 3</proc/4242/maps>'),
     "the display authority": (
@@ -86,6 +78,17 @@ OFFENDING = {
     "the settings of the toolkit read": (
         'openat(AT_FDCWD</build>, "/etc/xdg/QtProject/qtlogging.ini", O_RDONLY) = 3'
         "</etc/xdg/QtProject/qtlogging.ini>"),
+    "a font folder linking elsewhere": (
+        'openat(AT_FDCWD</build>, "/usr/share/fonts/cmap/adobe-gb1", O_RDONLY|O_CLOEXEC) = 6'
+        "</usr/share/poppler/cMap/Adobe-GB1>"),
+    "the font folder itself": (
+        'openat(AT_FDCWD</build>, "/usr/share/fonts", O_RDONLY|O_CLOEXEC) = 6</usr/share/fonts>'),
+    "a font set-up file relative to its folder": (
+        'openat(5</etc/fonts/conf.d>, "10-hinting-slight.conf", O_RDONLY) = 6'
+        "</usr/share/fontconfig/conf.avail/10-hinting-slight.conf>"),
+    "a font cache": (
+        'openat(AT_FDCWD</build>, "/var/cache/fontconfig/0a1b-le64.cache-8", O_RDONLY) = 6'
+        "</var/cache/fontconfig/0a1b-le64.cache-8>"),
     "a network socket": "socket(AF_INET, SOCK_STREAM|SOCK_CLOEXEC, IPPROTO_IP) = 5<socket:[3]>",
     "a netlink socket": "socket(AF_NETLINK, SOCK_RAW|SOCK_CLOEXEC, NETLINK_ROUTE) = 5<socket:[3]>",
     "the system bus": (
@@ -157,7 +160,7 @@ class TraceAnalysisTest(unittest.TestCase):
         analysis = Analysis(DISPLAY, RUNTIME, HOME)
         for line in ALLOWED.values():
             analysis.take(line)
-        self.assertIn("/usr/share/poppler/cMap/Adobe-GB1", analysis.files_read)
+        self.assertIn("/usr/lib/x86_64-linux-gnu/libQt6Core.so.6.4.2", analysis.files_read)
         self.assertIn(f"{HOME}/.XCompose", analysis.probes)
         self.assertIn(f"{RUNTIME}/bus (failed)", analysis.connections)
 

@@ -1,0 +1,55 @@
+// Reading the quiz's pictures loads no image plugin but the one of their format: the
+// window icon is read with the built-in PNG reader before form1 shows, and the picture
+// of question 8 with the GIF plugin alone once Form8 is made. Left to guess, Qt would
+// load every installed plugin (and libjpeg, the SVG library and more with them).
+
+#include "quiz_app_fixture.h"
+
+#include <image_resource.h>
+#include <quiz_fonts.h>
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The image plugins mapped into this process, by file name.
+QStringList loadedImagePlugins() {
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        return {u"/proc/self/maps unreadable"_s};
+    QStringList plugins;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype at = line.indexOf("/imageformats/");
+        const QString plugin = QString::fromUtf8(line.mid(at + 14));
+        if (at >= 0 && !plugins.contains(plugin))
+            plugins << plugin;
+    }
+    return plugins;
+}
+
+} // namespace
+
+class ImagePluginsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(quiz::ui::registerQuizFonts()); }
+
+    void onlyThePicturesOwnReaderLoads() {
+        const QImage icon =
+            quiz::ui::readImageResource(QStringLiteral(":/icons/" QUIZ_APP_ID ".png"), "png");
+        QCOMPARE(icon.size(), QSize(64, 64));
+        QuizUnderTest quiz;
+        QVERIFY(QTest::qWaitForWindowExposed(quiz.show(u"form1"_s)));
+        QCOMPARE(loadedImagePlugins(), QStringList());
+
+        QVERIFY(QTest::qWaitForWindowExposed(quiz.show(u"Form8"_s)));
+        QCOMPARE(loadedImagePlugins(), QStringList{u"libqgif.so"_s});
+    }
+};
+
+QTEST_MAIN(ImagePluginsTest)
+#include "image_plugins_test.moc"
