@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QResource>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -15,6 +16,16 @@ namespace quiz::ui {
 namespace {
 
 constexpr int menuPoints = 12;
+
+// The faces are drawn straight from the program's own pages: read as a file, each would
+// first be copied to the heap, 400 KiB a face.
+bool addEmbeddedFont(const QString& file) {
+    const QResource resource(file);
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return QFontDatabase::addApplicationFont(file) >= 0;
+    return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+               reinterpret_cast<const char*>(resource.data()), resource.size())) >= 0;
+}
 
 } // namespace
 
@@ -29,7 +40,7 @@ bool registerQuizFonts() {
     bool loaded = true;
     for (const auto& file :
          {u":/fonts/LiberationSans-Regular.ttf"_s, u":/fonts/LiberationSans-Bold.ttf"_s})
-        loaded = QFontDatabase::addApplicationFont(file) >= 0 && loaded;
+        loaded = addEmbeddedFont(file) && loaded;
 
     // The answer field lays out its text in the default font as it is made, before it
     // takes its own: at the field's size that is a font the window needs anyway, at any
