@@ -1,6 +1,6 @@
 #include "desktop_session.h"
+#include "window_icon.h"
 
-#include <image_resource.h>
 #include <qt_window_layer.h>
 #include <quiz_fonts.h>
 #include <quiz_run.h>
@@ -14,8 +14,7 @@ int main(int argc, char* argv[]) {
     const auto app = quiz::app::startInDesktopSession(argc, argv);
     // Desktops find the quiz's entry by this name; title bars and task lists show the icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIZ_APP_ID));
-    QApplication::setWindowIcon(QPixmap::fromImage(
-        quiz::ui::readImageResource(QStringLiteral(":/icons/" QUIZ_APP_ID ".png"), "png")));
+    QApplication::setWindowIcon(QPixmap::fromImage(windowIcon()));
     if (!quiz::ui::registerQuizFonts())
         std::fputs("light-quanta-quiz: the built-in font could not be loaded\n", stderr);
     // A blinking caret is a timer that wakes the quiz twice a second while the learner

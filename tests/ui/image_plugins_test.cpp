@@ -1,11 +1,9 @@
-// Reading the quiz's pictures loads no image plugin but the one of their format: the
-// window icon is read with the built-in PNG reader before form1 shows, and the picture
-// of question 8 with the GIF plugin alone once Form8 is made. Left to guess, Qt would
-// load every installed plugin (and libjpeg, the SVG library and more with them).
+// No image plugin loads on the way to form1, and the picture of question 8 loads the GIF
+// plugin alone once Form8 is made. Left to guess the format, Qt would load one installed
+// plugin after another (and libjpeg, the SVG library and more with them) to ask each.
 
 #include "quiz_app_fixture.h"
 
-#include <image_resource.h>
 #include <quiz_fonts.h>
 
 #include <QFile>
@@ -39,9 +37,6 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(quiz::ui::registerQuizFonts()); }
 
     void onlyThePicturesOwnReaderLoads() {
-        const QImage icon =
-            quiz::ui::readImageResource(QStringLiteral(":/icons/" QUIZ_APP_ID ".png"), "png");
-        QCOMPARE(icon.size(), QSize(64, 64));
         QuizUnderTest quiz;
         QVERIFY(QTest::qWaitForWindowExposed(quiz.show(u"form1"_s)));
         QCOMPARE(loadedImagePlugins(), QStringList());
