@@ -4,6 +4,11 @@
   grab WINDOW X Y W H OUT.ppm    wait until that part of the window shows steady text, save it
   common-left A.ppm B.ppm        print how many leftmost pixel columns the two pictures share,
                                  and whether those columns hold any text
+  resources TEXT                 set the screen's X resources (RESOURCE_MANAGER), as xrdb does;
+                                 TEXT holds one "name: value" a line
+  shades A.ppm                   print how many colours the picture holds, and how many of its
+                                 pixels are not grey-balanced (red unlike blue), as subpixel
+                                 text leaves them
 
 WINDOW is a decimal X window id, as xdotool prints it.
 """
@@ -102,11 +107,31 @@ def common_left(a_path, b_path):
     print(shared, "ink" if ink else "blank")
 
 
+def set_resources(dpy, text):
+    root = dpy.screen().root
+    root.change_property(dpy.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
+                         text.encode("latin-1"))
+    dpy.sync()
+
+
+def shades(path):
+    _, _, pixels = read_ppm(path)
+    colours = {pixels[i : i + 3] for i in range(0, len(pixels), 3)}
+    unbalanced = sum(1 for i in range(0, len(pixels), 3) if pixels[i] != pixels[i + 2])
+    print(len(colours), unbalanced)
+
+
 def main(argv):
     if len(argv) == 3 and argv[0] == "common-left":
         common_left(argv[1], argv[2])
         return
+    if len(argv) == 2 and argv[0] == "shades":
+        shades(argv[1])
+        return
     dpy = display.Display()
+    if len(argv) == 2 and argv[0] == "resources":
+        set_resources(dpy, argv[1])
+        return
     if len(argv) == 2 and argv[0] == "close":
         close(dpy, dpy.create_resource_object("window", int(argv[1])))
     elif len(argv) == 7 and argv[0] == "grab":
