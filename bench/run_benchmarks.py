@@ -4,8 +4,10 @@
 
 BUILD_DIR holds bench/bench_quiz (the quiz's own object files) and bench/bench_bare_window,
 each linked with the paint probe, which reports on standard output when a window has been
-painted. With no measure named, all four are taken. Prints one table of medians, spreads
-and ratios against the goals. A missed goal is reported, not failed: the exit status says
+painted, and bench/bench_xcb_window, the same window on raw xcb, the floor for scale.
+With no measure named, all four are taken. Prints one Markdown table: medians with their
+spreads (min-max) and, against the goals, the median of the ratios of quiz to bare window
+paired round by round, each round running every program once. A missed goal is reported, not failed: the exit status says
 only whether the measuring worked.
 """
 
@@ -30,10 +32,12 @@ SETTLE_SECONDS = 2
 WAIT_SECONDS = 20
 STEP_COUNT = 15
 
-GOAL_STARTUP = 1.10
-GOAL_STEP = 1.5
-GOAL_STEP_SPREAD = 2.0
-GOAL_MEMORY = 1.15
+# The goals, as ratios to the bare window of the same round.
+GOAL_STARTUP = 0.95
+GOAL_CPU = 0.95
+GOAL_STEP = 1.25
+GOAL_STEP_SPREAD = 1.5  # the slowest step against the median step of the quiz
+GOAL_MEMORY = 1.05
 
 
 def fail(message):
@@ -178,67 +182,68 @@ def idle_wakeups(programs):
 
 
 def ms(ns):
-    return f"{ns / 1e6:.1f}"
+    return f"{ns / 1e6:.1f} ms"
 
 
 def mib(kib):
-    return f"{kib / 1024:.1f}"
+    return f"{kib / 1024:.1f} MiB"
 
 
 def spread(values, unit):
-    return f"{unit(min(values))}-{unit(max(values))}"
+    """The median and, in brackets, the smallest and largest value."""
+    if unit is None:
+        return f"{statistics.median(values):.2f} ({min(values):.2f}-{max(values):.2f})"
+    median = unit(statistics.median(values))
+    return f"{median} ({unit(min(values)).split()[0]}-{unit(max(values))})"
 
 
-def verdict(met):
-    return "met" if met else "MISSED"
+def paired(quiz_values, bare_values):
+    """The ratio of each round's quiz value to the same round's bare value."""
+    return [q / b for q, b in zip(quiz_values, bare_values)]
 
 
-def row(label, quiz_values, bare_values, unit, goal=None):
-    """A table row of medians and spreads; with a goal, the ratio is checked against it."""
-    quiz_median = statistics.median(quiz_values)
-    bare_median = statistics.median(bare_values)
-    ratio = quiz_median / bare_median
+def row(label, quiz_values, bare_values, unit, goal):
+    """A table row: quiz and bare medians with their spreads, the median of the paired
+    per-round ratios with its spread, and that median against the goal."""
+    ratios = paired(quiz_values, bare_values)
+    ratio = statistics.median(ratios)
     return (
         label,
-        unit(quiz_median),
         spread(quiz_values, unit),
-        unit(bare_median),
         spread(bare_values, unit),
-        f"{ratio:.2f}",
+        spread(ratios, None),
         f"<= {goal:.2f}" if goal else "-",
-        verdict(ratio <= goal) if goal else "-",
+        ("met" if ratio <= goal else "MISSED") if goal else "-",
     )
 
 
-def startup_rows(quiz, bare):
-    reports = runs((quiz, bare), "first-window", STARTUP_RUNS)
+def startup_rows(quiz, bare, floor):
+    reports = runs((quiz, bare, floor), "first-window", STARTUP_RUNS)
 
     def values(program, key):
         return [report[key] for report in reports[program]]
 
-    return [
-        row(
-            f"start-up to form1 painted, ms (n={STARTUP_RUNS})",
-            values(quiz, "startup_ns"),
-            values(bare, "startup_ns"),
-            ms,
-            GOAL_STARTUP,
-        ),
+    rows = [
+        row(f"start-up to form1 painted (n={STARTUP_RUNS})", values(quiz, "startup_ns"),
+            values(bare, "startup_ns"), ms, GOAL_STARTUP),
         # What the programs do themselves, without the waits for the X server and the
         # scheduler that a busy machine adds to the time above.
-        row(
-            "  processor time of that start-up, ms",
-            values(quiz, "cpu_ns"),
-            values(bare, "cpu_ns"),
-            ms,
-        ),
-        row(
-            "  peak resident memory at form1 painted, MiB",
-            values(quiz, "peak_kib"),
-            values(bare, "peak_kib"),
-            mib,
-        ),
-    ], values(bare, "peak_kib")
+        row("processor time of that start-up", values(quiz, "cpu_ns"), values(bare, "cpu_ns"),
+            ms, GOAL_CPU),
+        row("peak memory at form1 painted", values(quiz, "peak_kib"), values(bare, "peak_kib"),
+            mib, GOAL_MEMORY),
+    ]
+    # For scale: the same window with one line of text on raw xcb, no toolkit at all.
+    floor_rows = [
+        (f"floor: raw xcb window, start-up (n={STARTUP_RUNS})",
+         spread(values(floor, "startup_ns"), ms), spread(values(bare, "startup_ns"), ms),
+         spread(paired(values(floor, "startup_ns"), values(bare, "startup_ns")), None), "-",
+         "-"),
+        ("floor: raw xcb window, peak memory", spread(values(floor, "peak_kib"), mib),
+         spread(values(bare, "peak_kib"), mib),
+         spread(paired(values(floor, "peak_kib"), values(bare, "peak_kib")), None), "-", "-"),
+    ]
+    return rows, floor_rows
 
 
 def submit_rows(reports, quiz, bare):
@@ -246,67 +251,48 @@ def submit_rows(reports, quiz, bare):
         for report in reports[program]:
             if len(report["steps"]) != STEP_COUNT:
                 fail(f"{program.name} showed {len(report['steps']) + 1} windows, not 16")
-    steps = [[r["steps"][i] for r in reports[quiz]] for i in range(STEP_COUNT)]
-    # Every bare step shows the same window, so all of them together are the yardstick.
-    bare_steps = [ns for r in reports[bare] for ns in r["steps"]]
+    rounds = range(len(reports[quiz]))
+    # Every bare step shows the same window: a round's yardstick is its median bare step.
+    bare_step = [statistics.median(reports[bare][r]["steps"]) for r in rounds]
+    steps = [[reports[quiz][r]["steps"][i] for r in rounds] for i in range(STEP_COUNT)]
     quiz_median = statistics.median(statistics.median(step) for step in steps)
     rows = []
     for i, step in enumerate(steps):
         shown = "Form16" if i + 1 == STEP_COUNT else f"Form{i + 2}"
-        label, *cells, _, _ = row(
-            f"submit {i + 1:2} -> {shown}, ms (n={WHOLE_RUNS})", step, bare_steps, ms, GOAL_STEP
-        )
-        ratio = float(cells[4])
+        label, quiz_cell, _, ratio_cell, _, _ = row(
+            f"submit {i + 1} -> {shown}, click to painted (n={WHOLE_RUNS})", step, bare_step,
+            ms, GOAL_STEP)
+        ratio = statistics.median(paired(step, bare_step))
         slow = statistics.median(step) / quiz_median
-        met = [ratio <= GOAL_STEP, slow <= GOAL_STEP_SPREAD]
-        rows.append(
-            (
-                label,
-                *cells,
-                f"<= {GOAL_STEP:.1f}; {slow:.2f} x median <= {GOAL_STEP_SPREAD:.0f}",
-                "; ".join(verdict(m) for m in met),
-            )
-        )
+        rows.append((
+            label,
+            quiz_cell,
+            spread(bare_step, ms),
+            f"{ratio_cell}; {slow:.2f} x median step",
+            f"<= {GOAL_STEP:.2f}; <= {GOAL_STEP_SPREAD:.1f} x",
+            "met" if ratio <= GOAL_STEP and slow <= GOAL_STEP_SPREAD else "MISSED",
+        ))
     return rows
 
 
-def memory_rows(reports, quiz, bare, bare_window_peaks):
-    whole = [r["peak_kib"] for r in reports[quiz]]
-    bare_whole = [r["peak_kib"] for r in reports[bare]]
-    if not bare_window_peaks:
-        bare_window_peaks = [r["peak_kib"] for r in runs([bare], "first-window", WHOLE_RUNS)[bare]]
+def memory_rows(reports, quiz, bare):
     return [
-        row(
-            f"peak resident memory of a whole run vs the bare window, MiB (n={WHOLE_RUNS})",
-            whole,
-            bare_window_peaks,
-            mib,
-            GOAL_MEMORY,
-        ),
-        row(
-            "  the same vs a bare run of 16 windows shown in turn, MiB",
-            whole,
-            bare_whole,
-            mib,
-            GOAL_MEMORY,
-        ),
+        row(f"peak memory of a whole run, against 16 bare windows shown in turn "
+            f"(n={WHOLE_RUNS})", [r["peak_kib"] for r in reports[quiz]],
+            [r["peak_kib"] for r in reports[bare]], mib, GOAL_MEMORY),
     ]
 
 
 def idle_rows(quiz, bare):
     (quiz_count, quiz_threads), (bare_count, bare_threads) = idle_wakeups([quiz, bare])
-    rows = [
-        (
-            f"context switches while form1 waits {IDLE_SECONDS} s, all threads",
-            str(quiz_count),
-            "-",
-            str(bare_count),
-            "-",
-            f"{quiz_count - bare_count:+d}",
-            "+0 over bare",
-            verdict(quiz_count <= bare_count),
-        )
-    ]
+    rows = [(
+        f"context switches while form1 waits {IDLE_SECONDS} s, all threads",
+        str(quiz_count),
+        str(bare_count),
+        "-",
+        "0",
+        "met" if quiz_count == 0 else "MISSED",
+    )]
     notes = [
         f"idle {name}: by thread: " + ", ".join(f"{t} {n}" for t, n in sorted(threads.items()))
         for name, threads in (("quiz", quiz_threads), ("bare", bare_threads))
@@ -316,30 +302,33 @@ def idle_rows(quiz, bare):
 
 
 def print_table(rows, notes):
-    header = ("measure", "quiz", "min-max", "bare", "min-max", "ratio", "goal", "")
-    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
-    for cells in [header] + rows:
-        print("  ".join(c.ljust(w) for c, w in zip(cells, widths)).rstrip())
+    header = ("Measure", "Quiz", "Bare Qt window", "Paired ratio, median (min-max)", "Goal",
+              "")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for cells in rows:
+        print("| " + " | ".join(cells) + " |")
     for note in notes:
         print(note)
 
 
-def measure(quiz, bare, wanted):
-    rows, notes, bare_window_peaks = [], [], []
+def measure(quiz, bare, floor, wanted):
+    rows, notes = [], []
     if "startup" in wanted:
-        startup, bare_window_peaks = startup_rows(quiz, bare)
+        startup, floor_rows = startup_rows(quiz, bare, floor)
         rows += startup
     if "submit" in wanted or "memory" in wanted:
         whole = runs((quiz, bare), "whole-run", WHOLE_RUNS)
         if "submit" in wanted:
             rows += submit_rows(whole, quiz, bare)
-            notes.append(f"bare submit: all {STEP_COUNT * WHOLE_RUNS} steps of the bare runs")
         if "memory" in wanted:
-            rows += memory_rows(whole, quiz, bare, bare_window_peaks)
+            rows += memory_rows(whole, quiz, bare)
     if "idle" in wanted:
         idle, idle_notes = idle_rows(quiz, bare)
         rows += idle
         notes += idle_notes
+    if "startup" in wanted:
+        rows += floor_rows
     print_table(rows, notes)
 
 
@@ -348,7 +337,7 @@ def main():
         fail(f"usage: run_benchmarks.py BUILD_DIR [{'] ['.join(MEASURES)}]")
     wanted = set(sys.argv[2:]) or set(MEASURES)
     bench_dir = Path(sys.argv[1]) / "bench"
-    for name in ("bench_quiz", "bench_bare_window"):
+    for name in ("bench_quiz", "bench_bare_window", "bench_xcb_window"):
         if not os.access(bench_dir / name, os.X_OK):
             fail(f"{bench_dir / name} is not built")
     if not shutil.which("Xvfb"):
@@ -361,6 +350,7 @@ def main():
         measure(
             Program("quiz", bench_dir / "bench_quiz", env),
             Program("bare", bench_dir / "bench_bare_window", env),
+            Program("floor", bench_dir / "bench_xcb_window", env),
             wanted,
         )
     finally:

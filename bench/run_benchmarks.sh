@@ -8,5 +8,5 @@ cd "$(dirname "$0")/.."
 
 bash scripts/ensure-packages.sh scripts/build-packages.txt bench/packages.txt
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench -j"$(nproc)" --target bench_quiz bench_bare_window >/dev/null
+cmake --build build/bench -j"$(nproc)" --target bench_quiz bench_bare_window bench_xcb_window >/dev/null
 exec python3 bench/run_benchmarks.py build/bench "$@"
