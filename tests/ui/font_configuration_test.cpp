@@ -9,9 +9,9 @@
 
 #include <QLineEdit>
 #include <QMenu>
-#include <memory>
 #include <QProcess>
 #include <QTest>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
