@@ -119,6 +119,17 @@ python_with() { # "modules" "Debian packages"
     fail "no python3 can import $1 ($2)"
 }
 
+# The start of a script that plays the real quiz at $app with xdotool and x_window_tool.py:
+# the commands it needs, a python3 for the tool in $python, and a scratch directory in
+# $work named after the script.
+prepare_x_run() { # script name
+    [[ -n $app && -x $app ]] || fail "usage: $0 PATH-TO-light-quanta-quiz (got '${app}')"
+    require_commands Xvfb xdpyinfo xdotool
+    # shellcheck disable=SC2034 # for the calling script
+    python=$(python_with Xlib "Debian package python3-xlib") || exit 1
+    work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || fail "no temporary directory"
+}
+
 start_private_xvfb() { # and export DISPLAY once it takes clients
     local pid number="" i
     # -displayfd lets the server pick a free display itself, so parallel runs cannot collide.

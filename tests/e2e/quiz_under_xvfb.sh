@@ -30,10 +30,7 @@ readonly MIN_SHARED_COLUMNS=20
 keep_work="logs and pictures"
 clean_up_on_exit
 
-[[ -n $app && -x $app ]] || fail "usage: $0 PATH-TO-light-quanta-quiz (got '${app}')"
-require_commands Xvfb xdpyinfo xdotool
-python=$(python_with Xlib "Debian package python3-xlib") || exit 1
-work=$(mktemp -d "${TMPDIR:-/tmp}/quiz_under_xvfb.XXXXXX") || fail "no temporary directory"
+prepare_x_run quiz_under_xvfb
 
 step="start Xvfb"
 start_private_xvfb

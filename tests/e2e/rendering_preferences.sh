@@ -22,10 +22,7 @@ readonly HEADING_BOX=(24 16 433 41)
 keep_work="logs and pictures"
 clean_up_on_exit
 
-[[ -n $app && -x $app ]] || fail "usage: $0 PATH-TO-light-quanta-quiz (got '${app}')"
-require_commands Xvfb xdpyinfo xdotool
-python=$(python_with Xlib "Debian package python3-xlib") || exit 1
-work=$(mktemp -d "${TMPDIR:-/tmp}/rendering_preferences.XXXXXX") || fail "no temporary directory"
+prepare_x_run rendering_preferences
 
 step="start Xvfb"
 # Without clients a server would reset, and forget the resources set for the next run.
