@@ -5,6 +5,7 @@
 #include <QList>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
+#include <memory>
 #include <xcb/xcb.h>
 
 namespace quiz::ui {
@@ -85,7 +86,10 @@ void useQuizFontConfiguration() {
 }
 
 QString installedFaceFileFor(const QString& family, char32_t character) {
-    static FcConfig* const system = FcInitLoadConfigAndFonts();
+    // Read at the first character that needs it and kept until the program ends.
+    static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> owner(
+        FcInitLoadConfigAndFonts(), &FcConfigDestroy);
+    FcConfig* const system = owner.get();
     if (!system)
         return {};
     FcPattern* pattern = FcPatternCreate();
