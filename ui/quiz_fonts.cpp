@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontMetrics>
+#include <QRawFont>
 #include <QResource>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +27,19 @@ bool addEmbeddedFont(const QString& file) {
         return QFontDatabase::addApplicationFont(file) >= 0;
     return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
                reinterpret_cast<const char*>(resource.data()), resource.size())) >= 0;
+}
+
+// Whether the embedded face has `character`, remembered for each character of the Basic
+// Multilingual Plane: the whole text is checked at every change, a long paste included.
+bool embeddedFaceHas(const QRawFont& face, char32_t character) {
+    enum : std::uint8_t { NotAsked, Has, Lacks };
+    static std::array<std::uint8_t, 0x10000> known{};
+    if (character > 0xFFFF)
+        return face.supportsCharacter(character);
+    std::uint8_t& entry = known[character];
+    if (entry == NotAsked)
+        entry = face.supportsCharacter(character) ? Has : Lacks;
+    return entry == Has;
 }
 
 } // namespace
@@ -57,9 +72,15 @@ void addFallbackFaces(QWidget& control, const QString& text) {
     static QSet<char32_t> lookedUp;
     static QSet<QString> files;
     static QStringList fallbackFamilies;
-    const QFontMetrics metrics(control.font());
-    for (const char32_t character : text.toUcs4()) {
-        if (metrics.inFontUcs4(character) || lookedUp.contains(character))
+    const QRawFont face = QRawFont::fromFont(control.font());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t character = text[i].unicode();
+        if (QChar::isHighSurrogate(character) && i + 1 < text.size() &&
+            text[i + 1].isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (embeddedFaceHas(face, character) || lookedUp.contains(character))
             continue;
         lookedUp.insert(character);
         const QString file = installedFaceFileFor(standInFamily(), character);
