@@ -132,8 +132,9 @@ TEST(QuizRunTest, AnotherQuestionsAnswerScoresNothing) {
 TEST(QuizRunTest, CountPastTheEightBitRangeStopsTheStepAndReports) {
     constexpr std::size_t length = 257;
     std::vector<std::string> names;
+    // Appended rather than "W" + ...: g++ 12 at -O3 takes the prepend for an overlapping copy.
     for (std::size_t n = 1; n <= length; ++n)
-        names.push_back("W" + std::to_string(n));
+        names.push_back(std::string("W").append(std::to_string(n)));
     std::vector<quiz::Question> questions;
     for (std::size_t n = 1; n <= length; ++n)
         questions.push_back({.number = static_cast<unsigned>(n),
