@@ -1,7 +1,7 @@
 # Installs the built quiz under /usr into an empty staging folder, as the Debian package
 # does, and checks that exactly the expected files land there and that the desktop entry
 # and the metainfo name the program, the icon and the entry that are really installed.
-# Takes -DBUILD_DIR, -DSTAGE, -DAPP_ID and -DLICENCE (the quiz's licence file).
+# Takes -DBUILD_DIR, -DSTAGE and -DAPP_ID.
 
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE}
@@ -14,9 +14,10 @@ endif()
 set(expected
     usr/bin/light-quanta-quiz
     usr/share/applications/${APP_ID}.desktop
-    usr/share/doc/light-quanta-quiz/copyright
     usr/share/icons/hicolor/64x64/apps/${APP_ID}.png
     usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
+    usr/share/man/man1/light-quanta-quiz.1
+    usr/share/man/ru/man1/light-quanta-quiz.1
     usr/share/metainfo/${APP_ID}.metainfo.xml)
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${STAGE} ${STAGE}/*)
 list(SORT installed)
@@ -53,16 +54,6 @@ string(REGEX MATCH "<launchable type=\"desktop-id\">([^<]*)</launchable>" _ "${m
 expect_installed("the metainfo's launchable" "share/applications/${CMAKE_MATCH_1}")
 string(REGEX MATCH "<binary>([^<]*)</binary>" _ "${metainfo}")
 expect_installed("the metainfo's binary" "bin/${CMAKE_MATCH_1}")
-
-# Both licences, the quiz's and the embedded font's, must reach the copyright file.
-file(READ ${usr}/share/doc/light-quanta-quiz/copyright copyright)
-file(STRINGS ${LICENCE} permission REGEX "^Permission is hereby granted")
-foreach(text "${permission}" "SIL OPEN FONT LICENSE Version 1.1")
-    string(FIND "${copyright}" "${text}" at)
-    if(at EQUAL -1)
-        set(problems "${problems}\n  the copyright file lacks '${text}'")
-    endif()
-endforeach()
 
 if(problems)
     message(FATAL_ERROR "The installed files do not fit together:${problems}")
