@@ -33,6 +33,7 @@ FORM1_READING_ORDER = [
     "2.В освобождении электронов в полупроводниках и диэлектриках под действием света",
 ]
 DOCUMENT_ITEMS = ("  1. Стеклянный баллон", "  2. Стеклянный баллон")
+FORM1_CLIENT_SIZE = (582, 365)  # in pixels, on a screen that does not scale
 
 
 def fail(message):
@@ -79,6 +80,11 @@ def check_window(n, window):
     labels = reading_order(window)
     if n == 1 and labels != FORM1_READING_ORDER:
         fail(f"form1 reads {labels}, not {FORM1_READING_ORDER}")
+    if n == 1:
+        box = window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        if (box.width, box.height) != FORM1_CLIENT_SIZE:
+            width, height = FORM1_CLIENT_SIZE
+            fail(f"form1's client area is {box.width}x{box.height}, not {width}x{height}")
     if len(labels) < 4 or labels[0] != HEADING or not labels[1].startswith(f" ВОПРОС {n}:"):
         fail(f"{window.name} does not read the heading and then question {n}: {labels[:2]}")
     if n == 8:

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Plays the real quiz natively on Wayland: Qt's wayland platform under weston's headless
+# backend, which has no screen and no input device, with a private session bus and the
+# accessibility bus on it. quiz_over_atspi.py reads form1 and its client size from the
+# accessibility tree, answers every window through the field's editable text, presses the
+# button through its action and reads the count in the result window. Weston's own log of
+# the protocol then shows what a desktop sees: form1 came up with the app id that is the
+# desktop entry's name, and so did every other window.
+#
+# Usage: quiz_under_weston.sh PATH-TO-light-quanta-quiz PATH-TO-DESKTOP-ENTRY
+# Needs: weston; qt6-wayland; python3 with pyatspi (python3-pyatspi); dbus-daemon
+# (dbus-daemon); dbus-send (dbus-bin); at-spi-bus-launcher and at-spi2-registryd
+# (at-spi2-core).
+
+set -u -o pipefail
+
+app=${1:-}
+entry=${2:-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+driver="$here/../accessibility/quiz_over_atspi.py"
+# shellcheck source=SCRIPTDIR/../x_session.sh
+source "$here/../x_session.sh"
+
+readonly PLAY_SECONDS=45
+readonly SOCKET=quiz-wayland
+readonly ANSWERS="1 1 2 3 1 3 1 2 1 1 2 1 3 2 2" # all right
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quiz_under_weston.XXXXXX") || exit 1
+keep_work="logs"
+clean_up_on_exit
+
+[[ -n $app && -x $app && $entry == *.desktop && -f $entry ]] ||
+    fail "usage: $0 PATH-TO-light-quanta-quiz PATH-TO-DESKTOP-ENTRY (got '$app' '$entry')"
+require_commands weston
+python=$(python_with pyatspi python3-pyatspi) || exit 1
+app_id=$(basename "$entry" .desktop)
+
+# Wayland only: without an X display Qt cannot fall back to X11 unseen.
+private_session
+unset DISPLAY
+export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$SOCKET
+
+step="start weston"
+# The protocol scope logs every request of every client, the quiz's app ids among them.
+weston --backend=headless-backend.so --socket="$SOCKET" --no-config --idle-time=0 \
+    --logger-scopes=log,proto --log="$work/weston.log" >"$work/weston-output.log" 2>&1 &
+started+=($!)
+wait_until "weston opened no socket" test -S "$XDG_RUNTIME_DIR/$SOCKET"
+
+start_private_accessibility
+
+step="play"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$app" >"$work/quiz.log" 2>&1 &
+app_pid=$!
+timeout "$PLAY_SECONDS" "$python" "$driver" "$app_pid" "$ANSWERS" ||
+    fail "the driver failed or took longer than $PLAY_SECONDS s"
+
+step="the compositor's view"
+# Lines such as: ... rq xdg_toplevel@14.set_app_id("org.example.LightQuantaQuiz")
+toplevel_of() { # title: the object of the toplevel that was given that title
+    sed -n "s/.* rq \\(xdg_toplevel@[0-9]*\\)\\.set_title(\"$1\")\$/\\1/p" "$work/weston.log" |
+        head -n 1
+}
+app_id_of() { # toplevel object
+    sed -n "s/.* rq $1\\.set_app_id(\"\\(.*\\)\")\$/\\1/p" "$work/weston.log" | head -n 1
+}
+form1=$(toplevel_of "$(title_of 1)")
+[[ -n $form1 ]] || fail "weston saw no window titled \"$(title_of 1)\""
+[[ $(app_id_of "$form1") == "$app_id" ]] ||
+    fail "form1's app id is '$(app_id_of "$form1")', not the desktop entry's '$app_id'"
+result=$(toplevel_of "$(title_of 16)")
+[[ -n $result ]] || fail "weston saw no window titled \"$(title_of 16)\""
+others=$(sed -n 's/.* rq xdg_toplevel@[0-9]*\.set_app_id("\(.*\)")$/\1/p' "$work/weston.log" |
+    sort -u)
+[[ $others == "$app_id" ]] || fail "the windows' app ids are: $others"
+echo "ok: on Wayland, form1 and every other window came up as $app_id"
