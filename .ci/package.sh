@@ -29,7 +29,10 @@ build() { # clone-path out-path, then the environment to build in
     shift 2
     git clone --quiet --no-hardlinks "$PWD" "$clone"
     mkdir -p "$clone.tmp"
-    env "$@" TMPDIR="$clone.tmp" bash "$clone/scripts/package.sh" "$out" >/dev/null
+    env "$@" TMPDIR="$clone.tmp" bash "$clone/scripts/package.sh" "$out" >/dev/null || {
+        cat "$out"/*.build >&2
+        fail "the package build in $clone failed"
+    }
 }
 first=$scratch/first
 second=$scratch/second
