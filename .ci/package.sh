@@ -55,7 +55,9 @@ deb=$first/${package}_$(dpkg-parsechangelog -S Version)_$(dpkg-architecture -q D
 [[ -f $deb ]] || fail "no $deb"
 
 # Every tag fails, infos and pedantic ones too, unless debian/ overrides it with its reason.
-lintian --info --pedantic --fail-on error,warning,info,pedantic "${debs[@]}"
+# The source package, made for this check alone, has the copyright file's tags.
+(cd "$scratch/a" && dpkg-source --build $package >/dev/null)
+lintian --info --pedantic --fail-on error,warning,info,pedantic "${debs[@]}" "$scratch"/a/*.dsc
 echo "lintian: no tag"
 blhc "$first"/*.build
 echo "blhc: no finding in the build log"
