@@ -232,6 +232,9 @@ owned() { # bus-address name: whether someone owns the name on that bus
 
 readonly ATSPI_LAUNCHER=/usr/libexec/at-spi-bus-launcher
 readonly ATSPI_REGISTRY=/usr/libexec/at-spi2-registryd
+readonly ATSPI_PLAY_SECONDS=45 # for the AT-SPI driver's whole run, well inside CTest's 180 s
+ATSPI_DRIVER="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/accessibility/quiz_over_atspi.py"
+readonly ATSPI_DRIVER
 
 # A session bus of our own, with the accessibility bus and registry of at-spi2-core on it,
 # and DBUS_SESSION_BUS_ADDRESS exported; after private_session and start_private_xvfb.
@@ -274,6 +277,17 @@ start_private_accessibility() {
     "$ATSPI_REGISTRY" >"$work/registry.log" 2>&1 &
     started+=($!)
     wait_until "the registry did not take its name" owned "$a11y_bus" org.a11y.atspi.Registry
+}
+
+# play_over_atspi PYTHON APP LOG "ANSWERS": start the quiz with its accessibility on and let
+# quiz_over_atspi.py answer all fifteen windows and read the count; app_pid is the quiz.
+# After start_private_accessibility.
+play_over_atspi() {
+    # Qt's own switch: the quiz shows itself to the bus even though no screen reader asked.
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$2" >"$3" 2>&1 &
+    app_pid=$!
+    timeout "$ATSPI_PLAY_SECONDS" "$1" "$ATSPI_DRIVER" "$app_pid" "$4" ||
+        fail "the driver failed or took longer than $ATSPI_PLAY_SECONDS s"
 }
 
 window_shown_after() { # number: wait until a later window shows, settle, print the last shown

@@ -15,12 +15,9 @@ set -u -o pipefail
 
 app=${1:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-driver="$here/quiz_over_atspi.py"
 x_tool="$here/../e2e/x_window_tool.py"
 # shellcheck source=SCRIPTDIR/../x_session.sh
 source "$here/../x_session.sh"
-
-readonly PLAY_SECONDS=45 # with the set-up waits, well inside CTest's 180 s
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quiz_over_atspi.XXXXXX") || exit 1
 keep_work="logs"
@@ -47,11 +44,7 @@ result_window() { # print the X id of the one visible window titled Резуль
 play() {
     local run=$1 answers=$2 wid
     step="$run: play"
-    # Qt's own switch: the quiz shows itself to the bus even though no screen reader asked.
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$app" >"$work/$run.log" 2>&1 &
-    app_pid=$!
-    timeout "$PLAY_SECONDS" "$python" "$driver" "$app_pid" "$answers" ||
-        fail "the driver failed or took longer than $PLAY_SECONDS s"
+    play_over_atspi "$python" "$app" "$work/$run.log" "$answers"
 
     step="$run: close the result window"
     wid=$(wait_until "no one X window titled Результат was visible" result_window) || exit 1

@@ -17,11 +17,9 @@ set -u -o pipefail
 app=${1:-}
 entry=${2:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-driver="$here/../accessibility/quiz_over_atspi.py"
 # shellcheck source=SCRIPTDIR/../x_session.sh
 source "$here/../x_session.sh"
 
-readonly PLAY_SECONDS=45
 readonly SOCKET=quiz-wayland
 readonly ANSWERS="1 1 2 3 1 3 1 2 1 1 2 1 3 2 2" # all right
 
@@ -50,10 +48,7 @@ wait_until "weston opened no socket" test -S "$XDG_RUNTIME_DIR/$SOCKET"
 start_private_accessibility
 
 step="play"
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$app" >"$work/quiz.log" 2>&1 &
-app_pid=$!
-timeout "$PLAY_SECONDS" "$python" "$driver" "$app_pid" "$ANSWERS" ||
-    fail "the driver failed or took longer than $PLAY_SECONDS s"
+play_over_atspi "$python" "$app" "$work/quiz.log" "$ANSWERS"
 
 step="the compositor's view"
 # Lines such as: ... rq xdg_toplevel@14.set_app_id("org.example.LightQuantaQuiz")
