@@ -63,9 +63,10 @@ blhc "$first"/*.build
 echo "blhc: no finding in the build log"
 mkdir "$scratch/unpacked"
 dpkg-deb --extract "$deb" "$scratch/unpacked"
-# Stack clash and control flow protection are not among Debian 12's build flags
-# (dpkg-buildflags gives them from dpkg 1.22); every other check must say yes.
-hardening-check --nostackclash --nocfprotection "$scratch/unpacked/usr/bin/$package"
+# Control flow protection is not among Debian 12's build flags (dpkg-buildflags gives it
+# from dpkg 1.22 on), and neither is stack clash protection, which hardening-check reports
+# as unknown without failing; every other check must say yes.
+hardening-check --nocfprotection "$scratch/unpacked/usr/bin/$package"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
 
