@@ -1,6 +1,7 @@
 # Installs the built quiz under /usr into an empty staging folder, as the Debian package
 # does, and checks that exactly the expected files land there and that the desktop entry
-# and the metainfo name the program, the icon and the entry that are really installed.
+# and the metainfo name the program, the icon and the entry that are really installed, and
+# the quiz by the same name in each language.
 # Takes -DBUILD_DIR, -DSTAGE and -DAPP_ID.
 
 file(REMOVE_RECURSE ${STAGE})
@@ -54,6 +55,26 @@ string(REGEX MATCH "<launchable type=\"desktop-id\">([^<]*)</launchable>" _ "${m
 expect_installed("the metainfo's launchable" "share/applications/${CMAKE_MATCH_1}")
 string(REGEX MATCH "<binary>([^<]*)</binary>" _ "${metainfo}")
 expect_installed("the metainfo's binary" "bin/${CMAKE_MATCH_1}")
+
+# A menu and a software centre show the same name, in every language either one has.
+foreach(lang "" en ru)
+    if(lang)
+        set(key "Name[${lang}]")
+        set(key_pattern "Name\\[${lang}\\]")
+        set(attribute " xml:lang=\"${lang}\"")
+    else()
+        set(key "Name")
+        set(key_pattern "Name")
+        set(attribute "")
+    endif()
+    file(STRINGS ${entry} entry_name REGEX "^${key_pattern}=" ENCODING UTF-8)
+    string(REGEX REPLACE "^${key_pattern}=" "" entry_name "${entry_name}")
+    string(REGEX MATCH "<name${attribute}>([^<]*)</name>" _ "${metainfo}")
+    if(NOT entry_name OR NOT entry_name STREQUAL CMAKE_MATCH_1)
+        string(APPEND problems "\n  the desktop entry's ${key} is '${entry_name}', "
+                               "the metainfo's <name${attribute}> '${CMAKE_MATCH_1}'")
+    endif()
+endforeach()
 
 if(problems)
     message(FATAL_ERROR "The installed files do not fit together:${problems}")
