@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CI: the Debian package as a distribution would take it. Built twice, from two clones at
-# different paths, at different times, in another time zone and under another umask, the
-# .deb files must be byte for byte the same (diffoscope shows where they are not). Then
+# different paths, at different times, in another time zone, under another umask and once
+# with the test suite and once without, the .deb files must be byte for byte the same
+# (diffoscope shows where they are not). Then
 # lintian, blhc on the build log and hardening-check on the program must find nothing; the
 # package is installed with apt as a user would, what it installed is checked, and the
 # installed quiz runs on the offscreen platform and plays a whole run natively on Wayland.
@@ -37,7 +38,10 @@ build() { # clone-path out-path, then the environment to build in
 first=$scratch/first
 second=$scratch/second
 build "$scratch/a/$package" "$first" TZ=UTC
-(umask 0002 && build "$scratch/b/a/longer/way/to/the/quiz" "$second" TZ=Asia/Vladivostok)
+# The first build ran the test suite, as a packager's does; the second need not run it again,
+# and whether it runs must make no difference to the packages either.
+(umask 0002 && build "$scratch/b/a/longer/way/to/the/quiz" "$second" TZ=Asia/Vladivostok \
+    DEB_BUILD_OPTIONS=nocheck)
 
 debs=("$first"/*.deb)
 others=("$second"/*.deb)
