@@ -272,6 +272,9 @@ def play(program, tool_python, tool):
 CALL = re.compile(r"^(?P<call>\w+)\((?P<args>.*)\)\s+=\s+(?P<result>-?\d+|\?)(?P<rest>.*)$")
 # A call that a thread began as the process ended; what it asked for still counts.
 UNFINISHED = re.compile(r"^(?P<call>\w+)\((?P<args>.*?),?\s*<unfinished \.\.\.>\)?$")
+# A thread that the process's exit took away while strace held it, before any call of it
+# was read: it names no call and no argument, so nothing of it can have left the program.
+DETACHED = "???( <detached ...>"
 
 
 def split_arguments(text):
@@ -334,6 +337,8 @@ class Analysis:
 
     def take(self, line, starts_program=False):
         """One line of the trace; starts_program for the program's own start."""
+        if line.strip() == DETACHED:
+            return
         match = CALL.match(line) or UNFINISHED.match(line)
         if not match:
             self.offence("a line this check cannot read", line)

@@ -54,10 +54,12 @@ ALLOWED = {
     "a library read as the process ended": (
         'openat(AT_FDCWD</build>, "/usr/lib/x86_64-linux-gnu/libgcc_s.so.1", O_RDONLY|O_CLOEXEC '
         "<unfinished ...>)"),
+    "a thread taken away by the process's exit": "???( <detached ...>",
 }
 
 # Lines that would mean something left the program.
 OFFENDING = {
+    "a call strace could not read": "???(0x7f, 3 <detached ...>",
     "a settings file written": (
         f'openat(AT_FDCWD</build>, "{HOME}/.config/QtProject.conf", '
         f"O_WRONLY|O_CREAT|O_TRUNC|O_CLOEXEC, 0666) = 7<{HOME}/.config/QtProject.conf>"),
