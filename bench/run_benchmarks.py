@@ -51,7 +51,9 @@ def start_xvfb(work):
     read_end, write_end = os.pipe()
     log = open(work / "xvfb.log", "wb")
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        # -noreset: no reset, with its turned-away connections, each time a program leaves.
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+         "-noreset"],
         pass_fds=(write_end,),
         stdout=log,
         stderr=log,

@@ -133,8 +133,10 @@ prepare_x_run() { # script name
 start_private_xvfb() { # and export DISPLAY once it takes clients
     local pid number="" i
     # -displayfd lets the server pick a free display itself, so parallel runs cannot collide.
+    # -noreset: the server would otherwise reset when the readiness check's client leaves,
+    # turn away the quiz that connects in that moment and drop the X resources set on it.
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "${xvfb_options[@]}" \
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "${xvfb_options[@]}" \
         3>"$work/display" >"$work/xvfb.log" 2>&1 &
     pid=$!
     started+=("$pid")

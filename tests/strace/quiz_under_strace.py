@@ -117,12 +117,13 @@ def xlib_python():
 
 
 def start_xvfb(work):
-    # -displayfd lets the server pick a free display itself, so parallel runs cannot collide.
+    # -displayfd lets the server pick a free display itself, so parallel runs cannot collide;
+    # -noreset keeps it from resetting, and turning the quiz away, when the check leaves.
     read_end, write_end = os.pipe()
     with open(work / "xvfb.log", "wb") as log:
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=log, stderr=log, start_new_session=True)
     os.close(write_end)
     number = b""
