@@ -19,13 +19,12 @@ namespace {
 
 constexpr int menuPoints = 12;
 
-// The faces are drawn straight from the program's own pages: read as a file, each would
-// first be copied to the heap, 400 KiB a face.
+// The faces are drawn straight from the program's own pages (the build stores them
+// uncompressed): read as a file, each would first be copied to the heap, 400 KiB a face.
 bool addEmbeddedFont(const QString& file) {
     const QResource resource(file);
-    if (resource.compressionAlgorithm() != QResource::NoCompression)
-        return QFontDatabase::addApplicationFont(file) >= 0;
-    return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+    return resource.isValid() &&
+           QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
                reinterpret_cast<const char*>(resource.data()), resource.size())) >= 0;
 }
 
