@@ -9,4 +9,4 @@ bash scripts/ensure-packages.sh scripts/build-packages.txt scripts/test-packages
 rm -rf build/asan
 cmake --preset asan -DQUIZ_WERROR=ON
 cmake --build --preset asan -j"$(nproc)"
-ctest --preset asan -j"$(nproc)"
+ctest --preset asan -j"$(nproc)" || { bash scripts/failed-test-reasons.sh build/asan; exit 1; }

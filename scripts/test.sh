@@ -8,4 +8,8 @@ bash scripts/ensure-packages.sh scripts/build-packages.txt scripts/test-packages
 rm -rf build/default
 cmake --preset default -DQUIZ_WERROR=ON -DQUIZ_BUILD_TESTS=ON
 cmake --build --preset default -j"$(nproc)"
-ctest --preset default -j"$(nproc)"
+ctest --preset default -j"$(nproc)" || {
+    status=$?
+    bash scripts/failed-test-reasons.sh build/default
+    exit "$status"
+}

@@ -14,9 +14,11 @@ started=()      # the helper processes started, stopped newest first at the end
 app_pid=""
 keep_work=""    # what a failure leaves in work for a look; if nothing, work goes too
 xvfb_options=() # more options for Xvfb, for a script that needs them
+failure=""      # what failed, said again after the logs that a failure prints
 
 fail() { # message: name the step that failed and end the script with status 1
-    echo "FAIL [${case_label:+$case_label: }$step]: $*" >&2
+    failure="FAIL [${case_label:+$case_label: }$step]: $*"
+    echo "$failure" >&2
     exit 1
 }
 
@@ -62,6 +64,7 @@ end_session() { # the EXIT trap: on every way out, stop all that was started and
         for log in "$work"/*.log; do
             [[ -s $log ]] && { echo "--- $log"; cat "$log"; } >&2
         done
+        [[ -n $failure ]] && echo "$failure" >&2
         [[ -n $keep_work ]] || rm -rf "$work"
     fi
     exit "$status"

@@ -1,18 +1,17 @@
 """Takes the running quiz by keyboard under Orca and checks what Orca says on each window.
 
-  quiz_under_orca.py PID ORCA-DEBUG-FILE en|ru "A1 A2 ... A15"
+  quiz_under_orca.py PID ORCA-DEBUG-FILE "A1 A2 ... A15"
 
 PID is the quiz's process, started on the display and the accessibility bus that Orca
-watches; ORCA-DEBUG-FILE is the line-buffered debug file of that Orca; en or ru is the
-language Orca speaks its own words in; the answers are the fifteen texts to type, one word
-each, "-" for an empty field.
+watches; ORCA-DEBUG-FILE is the line-buffered debug file of that Orca; the answers are the
+fifteen texts to type, one word each, "-" for an empty field.
 
 On every window the script first waits for what Orca says when the window becomes active
-and checks it, before it presses any key: the window's title and its role in Orca's
-language, then the question, the caption "Ответы:" and every answer in the order of their
-numbers (on question 8 the picture's description, on question 12 the two items of the
-document), then the control that has the focus: the field, or the button with its
-description, which tells where the answer goes. What the window shows is read from the
+and checks it, before it presses any key: the window's title and its role, then the
+question, the caption "Ответы:" and every answer in the order of their numbers (on
+question 8 the picture's description, on question 12 the two items of the document), then
+the control that has the focus: the field, or the button with its description, which
+tells where the answer goes. What the window shows is read from the
 accessibility tree, so the speech is held against the texts on the screen. Then it answers
 as a learner would, with real key presses: each key goes down, the script waits until
 Orca's log shows that Orca handled it, and then the key goes up. On the result window
@@ -40,8 +39,9 @@ POLL_SECONDS = 0.02
 FIELD_NAME = "номер ответа"
 BUTTON_NAME = "Следующий вопрос"
 COUNT_CAPTION = "правильных ответов:"
-# What Orca says after a window's title: the role, in the letters of its language.
-ROLE_AFTER_TITLE = {"en": re.compile(r" [a-z ]+\."), "ru": re.compile(r" [а-яё ]+\.")}
+# What Orca says after a window's title: the role, a word or two in any script, for the
+# role names are the accessibility library's translations and a machine may lack them.
+ROLE_AFTER_TITLE = re.compile(r" [^\W\d_]+(?: [^\W\d_]+)*\.")
 
 ENTRY_START = re.compile(r"\d\d:\d\d:\d\d\.\d{6} - ")
 CONTINUATION = " " * 18  # how Orca indents the further lines of a multi-line entry
@@ -221,7 +221,7 @@ def in_order(spoken, texts):
     return None
 
 
-def arrival(log, title, role, expected, start):
+def arrival(log, title, expected, start):
     """What Orca says once the window titled so is active, when it has said all expected."""
 
     def activated_at(new):
@@ -235,10 +235,13 @@ def arrival(log, title, role, expected, start):
 
     def said_all(new):
         said = utterances(new)
-        # The window's title comes first, then everything expected, in its order.
-        window = said[0] if said else ""
-        named = window.startswith(title) and role.fullmatch(window[len(title) :])
-        return named and not in_order("\n".join(said), expected)
+        # The window's title and role, then everything expected, in its order. A word
+        # left over from the window before, such as the echo of its last key, may come
+        # first.
+        for at, utterance in enumerate(said):
+            if utterance.startswith(title) and ROLE_AFTER_TITLE.fullmatch(utterance[len(title) :]):
+                return not in_order("\n".join(said[at:]), expected)
+        return False
 
     log.wait_for(f'speech on "{title}" of {expected}', said_all, begin)
     log.wait_until_quiet()
@@ -266,16 +269,14 @@ def answer(keyboard, n, text):
 
 def main(argv):
     if (
-        len(argv) != 4
+        len(argv) != 3
         or not argv[0].isdigit()
-        or argv[2] not in ROLE_AFTER_TITLE
-        or len(argv[3].split()) != 15
+        or len(argv[2].split()) != 15
     ):
         fail(__doc__)
     pid = int(argv[0])
     log = OrcaLog(argv[1])
-    role = ROLE_AFTER_TITLE[argv[2]]
-    answers = ["" if word == "-" else word for word in argv[3].split()]
+    answers = ["" if word == "-" else word for word in argv[2].split()]
     expected_count = sum(given == right for given, right in zip(answers, KEY))
     keyboard = Keyboard(log)
 
@@ -290,7 +291,7 @@ def main(argv):
         title = title_of(n)
         window = shown_window(quiz, title)
         expected = what_the_window_shows(n, window) + what_has_the_focus(n, window)
-        said = arrival(log, title, role, expected, start)
+        said = arrival(log, title, expected, start)
         report(title, said)
         # The next window may become active before the last key of this one is let go.
         start = log.poll()
@@ -301,7 +302,7 @@ def main(argv):
     shown = reading_order(window)
     if shown != [COUNT_CAPTION, str(expected_count)]:
         fail(f"the result window shows {shown}, not {COUNT_CAPTION} {expected_count}")
-    said = arrival(log, title, role, shown, start)
+    said = arrival(log, title, shown, start)
     report(title, said)
     print(f"ok: Orca said every question with its answers and the count {expected_count}")
 

@@ -93,7 +93,7 @@ ended() { # pid
 step="play"
 "$app" >"$work/quiz.log" 2>&1 &
 app_pid=$!
-timeout "$PLAY_SECONDS" "$python" "$driver" "$app_pid" "$debug_file" "$language" "$ANSWERS" ||
+timeout "$PLAY_SECONDS" "$python" "$driver" "$app_pid" "$debug_file" "$ANSWERS" ||
     fail "the driver failed or took longer than $PLAY_SECONDS s"
 
 step="stop Orca"
