@@ -4,6 +4,8 @@
 #include "result_window.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QTimer>
 
 namespace quiz::ui {
 namespace {
@@ -75,6 +77,39 @@ QAccessibleInterface* accessibleIllustration(const QString& className, QObject* 
     return nullptr;
 }
 
+// Qt tells a screen reader of a window's activation and of the focus only as they happen.
+// The bridge to the desktop's screen reader comes up once the bus has answered, and the
+// first window may be active by then: the learner would hear nothing of question 1 until
+// a key is pressed. So when the bridge comes up, the window that is already active is
+// announced as if it had just become active.
+class LateBridgeAnnouncer final : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        // Active before the bridge was: its activation went unheard.
+        QWidget* window = QApplication::activeWindow();
+        if (!active || !window)
+            return;
+        // The bridge is ready for events only once it has returned from telling that it is
+        // active.
+        QTimer::singleShot(0, window, [window] {
+            if (window == QApplication::activeWindow())
+                announceActiveWindow(*window);
+        });
+    }
+
+private:
+    static void announceActiveWindow(QWidget& window) {
+        QAccessible::State activated;
+        activated.active = true;
+        QAccessibleStateChangeEvent activation(&window, activated);
+        QAccessible::updateAccessibility(&activation);
+        if (QWidget* focus = window.focusWidget()) {
+            QAccessibleEvent focused(focus, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focused);
+        }
+    }
+};
+
 } // namespace
 
 void installQuizAccessibility() {
@@ -82,6 +117,8 @@ void installQuizAccessibility() {
     // accessible interface of the window and of its controls.
     QAccessible::installFactory(accessibleWindow);
     QAccessible::installFactory(accessibleIllustration);
+    static LateBridgeAnnouncer announcer;
+    QAccessible::installActivationObserver(&announcer);
 }
 
 } // namespace quiz::ui

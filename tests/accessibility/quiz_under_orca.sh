@@ -5,12 +5,17 @@
 # closes the result window and checks that the program ends with status 0. What Orca said
 # on each window is printed.
 #
+# With "late-bridge" the quiz asks a session bus of its own for the accessibility bus, and
+# the answer comes only once its first window is active (late_a11y_bus.py): the toolkit's
+# bridge to Orca comes up after the window's activation, as on a loaded desktop now and
+# then, and Orca must still say question 1 on its own.
+#
 # Everything runs privately inside a scratch directory: an Xvfb, a session bus with the
 # accessibility bus and registry, a speech-dispatcher that speaks through espeak-ng into
 # libao's null driver (no sound server is needed, and none must be waited for), and Orca
 # with settings of its own and braille off. HOME and the XDG directories point there too.
 #
-# Usage: quiz_under_orca.sh PATH-TO-light-quanta-quiz en|ru
+# Usage: quiz_under_orca.sh PATH-TO-light-quanta-quiz en|ru [late-bridge]
 # Needs: orca; speech-dispatcher, speech-dispatcher-espeak-ng, libao4; Xvfb (xvfb); xdpyinfo
 # (x11-utils); dbus-daemon (dbus-daemon); dbus-send (dbus-bin); at-spi2-core; python3 with
 # pyatspi (python3-pyatspi) and with Xlib (python3-xlib); xdotool; pgrep (procps).
@@ -19,6 +24,7 @@ set -u -o pipefail
 
 app=${1:-}
 language=${2:-}
+bridge=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 driver="$here/quiz_under_orca.py"
 orca_launcher="$here/orca_line_buffered.py"
@@ -34,10 +40,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quiz_under_orca.XXXXXX") || exit 1
 keep_work="logs and Orca's debug file"
 clean_up_on_exit
 
-[[ -n $app && -x $app && $language =~ ^(en|ru)$ ]] ||
-    fail "usage: $0 PATH-TO-light-quanta-quiz en|ru (got '${app}' '${language}')"
+[[ -n $app && -x $app && $language =~ ^(en|ru)$ && $bridge =~ ^(late-bridge)?$ ]] ||
+    fail "usage: $0 PATH-TO-light-quanta-quiz en|ru [late-bridge] (got '$app' '$language' '$bridge')"
 require_commands Xvfb xdpyinfo xdotool orca speech-dispatcher pgrep
-python=$(python_with "pyatspi, Xlib" "python3-pyatspi, python3-xlib") || exit 1
+python=$(python_with "pyatspi, gi, Xlib" "python3-pyatspi, python3-xlib") || exit 1
 # Orca will not start while another Orca of the same user runs; that one is not ours.
 pgrep -u "$(id -u)" -x orca >/dev/null && fail "another Orca of this user is running"
 
@@ -90,8 +96,24 @@ ended() { # pid
     ! running "$1"
 }
 
+if [[ $bridge == late-bridge ]]; then
+    step="start the quiz's own session bus"
+    a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress | tr -d ' ')
+    : >"$work/quiz-bus"
+    dbus-daemon --session --nofork --print-address=3 3>"$work/quiz-bus" \
+        >"$work/quiz-bus.log" 2>&1 &
+    started+=($!)
+    quiz_bus=$(wait_until "the quiz's bus gave no address" first_line_of "$work/quiz-bus") ||
+        exit 1
+    "$python" "$here/late_a11y_bus.py" "$quiz_bus" "$a11y_bus" "$(title_of 1)" \
+        >"$work/late-a11y-bus.log" 2>&1 &
+    started+=($!)
+    wait_until "the late bus did not take org.a11y.Bus" owned "$quiz_bus" org.a11y.Bus
+fi
+
 step="play"
-"$app" >"$work/quiz.log" 2>&1 &
+DBUS_SESSION_BUS_ADDRESS=${quiz_bus:-$DBUS_SESSION_BUS_ADDRESS} "$app" >"$work/quiz.log" 2>&1 &
 app_pid=$!
 timeout "$PLAY_SECONDS" "$python" "$driver" "$app_pid" "$debug_file" "$ANSWERS" ||
     fail "the driver failed or took longer than $PLAY_SECONDS s"
@@ -109,4 +131,4 @@ wid=$(visible_windows "$(title_of 16)")
 quiz_ends_in_time || fail "the program is still running $EXIT_SECONDS s after the close"
 reap_quiz
 
-echo "ok: Orca ($language) took the quiz through; the program exited with 0"
+echo "ok: Orca ($language${bridge:+, $bridge}) took the quiz through; the program exited with 0"
