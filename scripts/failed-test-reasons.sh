@@ -22,7 +22,7 @@ awk '
             for (i = first; i < lines; i++) print "  " tail[i % 15]
         }
     }
-    /^[0-9]+\/[0-9]+ Test: / { name = $3; count = 0; lines = 0; status = ""; next }
+    /^[0-9]+\/[0-9]+ Test: / { name = $3; count = 0; lines = 0; next }
     /^Output:$/ { reading = 1; getline; next } # and the rule under it
     /^<end of output>$/ { reading = 0; awaiting = 1; next }
     reading {
@@ -31,7 +31,7 @@ awk '
         tail[lines++ % 15] = $0
         next
     }
-    awaiting && /^Test (Passed|Failed)|^Test [A-Z]/ {
+    awaiting && /^Test [A-Z]/ {
         awaiting = 0
         if ($0 != "Test Passed.") report()
     }

@@ -241,26 +241,30 @@ readonly ATSPI_PLAY_SECONDS=45 # for the AT-SPI driver's whole run, well inside 
 ATSPI_DRIVER="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/accessibility/quiz_over_atspi.py"
 readonly ATSPI_DRIVER
 
+# start_session_bus NAME: a dbus-daemon of the session kind, logged to $work/NAME.log; its
+# address is left in bus_address.
+start_session_bus() {
+    step="start the bus $1"
+    : >"$work/$1"
+    dbus-daemon --session --nofork --print-address=3 3>"$work/$1" >"$work/$1.log" 2>&1 &
+    started+=($!)
+    bus_address=$(wait_until "the bus $1 gave no address" first_line_of "$work/$1") || exit 1
+}
+
 # A session bus of our own, with the accessibility bus and registry of at-spi2-core on it,
-# and DBUS_SESSION_BUS_ADDRESS exported; after private_session and start_private_xvfb.
+# and DBUS_SESSION_BUS_ADDRESS exported; the accessibility bus's address is left in
+# a11y_bus. After private_session and start_private_xvfb.
 # Needs dbus-daemon (dbus-daemon), dbus-send (dbus-bin) and at-spi2-core.
 start_private_accessibility() {
-    local a11y_bus a11y_daemon
+    local a11y_daemon
     require_commands dbus-daemon dbus-send "$ATSPI_LAUNCHER" "$ATSPI_REGISTRY"
     # Nothing of the desktop this may run in may leak in.
     unset AT_SPI_BUS_ADDRESS
     # The launcher reads its settings from memory, so no settings service is started for it.
     export GSETTINGS_BACKEND=memory
 
-    step="start the session bus"
-    : >"$work/session-bus"
-    dbus-daemon --session --nofork --print-address=3 3>"$work/session-bus" \
-        >"$work/session-bus.log" 2>&1 &
-    started+=($!)
-    DBUS_SESSION_BUS_ADDRESS=$(
-        wait_until "the session bus gave no address" first_line_of "$work/session-bus"
-    ) || exit 1
-    export DBUS_SESSION_BUS_ADDRESS
+    start_session_bus session-bus
+    export DBUS_SESSION_BUS_ADDRESS=$bus_address
 
     step="start the accessibility bus"
     "$ATSPI_LAUNCHER" --launch-immediately >"$work/launcher.log" 2>&1 &

@@ -97,15 +97,9 @@ ended() { # pid
 }
 
 if [[ $bridge == late-bridge ]]; then
-    step="start the quiz's own session bus"
-    a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress | tr -d ' ')
-    : >"$work/quiz-bus"
-    dbus-daemon --session --nofork --print-address=3 3>"$work/quiz-bus" \
-        >"$work/quiz-bus.log" 2>&1 &
-    started+=($!)
-    quiz_bus=$(wait_until "the quiz's bus gave no address" first_line_of "$work/quiz-bus") ||
-        exit 1
+    start_session_bus quiz-bus
+    quiz_bus=$bus_address
+    step="start the late accessibility bus"
     "$python" "$here/late_a11y_bus.py" "$quiz_bus" "$a11y_bus" "$(title_of 1)" \
         >"$work/late-a11y-bus.log" 2>&1 &
     started+=($!)

@@ -25,8 +25,6 @@ clean_up_on_exit
 prepare_x_run rendering_preferences
 
 step="start Xvfb"
-# Without clients a server would reset, and forget the resources set for the next run.
-xvfb_options=(-noreset)
 start_private_xvfb
 private_session
 
