@@ -119,8 +119,9 @@ kill "$orca_pid"
 wait_until "Orca did not end" ended "$orca_pid"
 
 step="close the result window"
-wid=$(visible_windows "$(title_of 16)")
-[[ $wid =~ ^[0-9]+$ ]] || fail "not one visible window titled Результат: '$wid'"
+# Looked for until found, as everywhere else: one search, made as Orca's windows go away,
+# once came back empty in CI. Should the program itself have ended, this says so.
+wid=$(wait_for_window 16) || exit 1
 "$python" "$x_tool" close "$wid" || fail "could not send WM_DELETE_WINDOW"
 quiz_ends_in_time || fail "the program is still running $EXIT_SECONDS s after the close"
 reap_quiz
