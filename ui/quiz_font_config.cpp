@@ -1,4 +1,5 @@
 #include "quiz_font_config.h"
+#include "quiz_fonts.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -52,6 +53,18 @@ QByteArray renderingEdit(const char* property, const QByteArray& element,
            "</" + element + "></edit>";
 }
 
+// The faces brought in for what a learner types or pastes beyond the stand-in's letters
+// (ideographs, other scripts) are drawn unhinted, whatever the desktop prefers: the toolkit
+// lays out and draws every glyph of the field's text, not only those in view, and hinting
+// each new glyph was most of the time a long paste froze the field (1.0 s against 0.3 s
+// for 20,992 ideographs). The stand-in itself keeps the rendering its windows were drawn with.
+QByteArray unhintedFallbackFaces() {
+    return "<match target=\"font\"><test name=\"family\" qual=\"all\" compare=\"not_eq\"><string>" +
+           standInFamily().toUtf8() +
+           "</string></test><edit name=\"hintstyle\" mode=\"assign\"><const>hintnone</const>"
+           "</edit></match>";
+}
+
 QByteArray configuration() {
     const QByteArray resources = desktopResources();
     // Xft writes its booleans as 0 and 1.
@@ -68,7 +81,8 @@ QByteArray configuration() {
                          {"hintnone", "hintslight", "hintmedium", "hintfull"}, "hintslight") +
            renderingEdit("rgba", "const", resourceValue(resources, "Xft.rgba"),
                          {"none", "rgb", "bgr", "vrgb", "vbgr"}, {}) +
-           renderingEdit("lcdfilter", "const", {}, {}, "lcddefault") + "</match></fontconfig>";
+           renderingEdit("lcdfilter", "const", {}, {}, "lcddefault") + "</match>" +
+           unhintedFallbackFaces() + "</fontconfig>";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
+#include <fontconfig/fontconfig.h>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +39,28 @@ QImage fieldShowing(QLineEdit& field, const QString& text) {
     // Typed as a keyboard layout sends it: a key with no Qt code of its own, and its text.
     QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, text, Qt::NoModifier);
     return field.grab().toImage();
+}
+
+// The hint style that the current font configuration gives the best face of `family`, as
+// the toolkit asks for it when it makes a face ready to draw; -1 where no face of that
+// family is known.
+int hintStyleOf(const QString& family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* matched = nullptr;
+    int style = -1;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
+        family == QString::fromUtf8(reinterpret_cast<const char*>(matched)))
+        FcPatternGetInteger(match, FC_HINT_STYLE, 0, &style);
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return style;
 }
 
 } // namespace
@@ -83,6 +106,12 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QString::fromUcs4(U"\u2603"));
         QVERIFY(QFontMetrics(field->font()).inFontUcs4(U'\u2603'));
         QVERIFY(snowman != missing);
+        // The face brought in is drawn unhinted, so that a long paste of such characters is
+        // laid out and drawn quickly; the stand-in keeps its slight hinting.
+        const QStringList families = field->font().families();
+        QCOMPARE(families.size(), 2);
+        QCOMPARE(hintStyleOf(families[0]), FC_HINT_SLIGHT);
+        QCOMPARE(hintStyleOf(families[1]), FC_HINT_NONE);
         // The field's menu is drawn at the size the default font had, 12 points.
         const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
         menu->ensurePolished();
