@@ -6,8 +6,9 @@
 # they are not). Then lintian on the source and binary packages, blhc on the build log and
 # hardening-check on the program must find nothing; the package is installed with apt as a
 # user would and what it installed is checked; and the tests of the whole program run
-# against it as autopkgtests (debian/tests), as Debian's CI runs them. The package is
-# removed again at the end, so that the next run starts from nothing.
+# against it as autopkgtests (debian/tests), as Debian's CI runs them, with one of the
+# eight Orca runs. The package is removed again at the end, so that the next run starts
+# from nothing.
 # The clones are of the commit checked out: changes not committed are not in them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -120,9 +121,18 @@ grep -q "Digitized data copyright" /usr/bin/$package && fail "the program has a 
 # seen, and with a /tmp of its own, where the X servers keep their locks and sockets (across
 # PID namespaces one cannot tell another's lock from a stale one). The test dependencies
 # are installed already (scripts/test-packages.txt), as there is no network there.
+# Orca reads the installed program once here, in Russian: its other runs (English, GNOME,
+# a late bridge, a late Orca, quick, held and calm keys) try the quiz's code, which is the
+# same in the package, and they are a third of this pass on two cores. The README's test
+# command runs them all, on both releases.
+skipped=""
+for test in orca-en orca-gnome orca-late-bridge orca-late-orca orca-quick-return \
+    orca-held-return orca-calm; do
+    skipped+=" --skip-test=$test"
+done
 results=$scratch/autopkgtest
 unshare --mount --pid --fork --mount-proc --net bash -c "mount -t tmpfs tmpfs /tmp &&
-    ip link set lo up && autopkgtest --output-dir='$results' '$dsc' '$deb' -- null" \
+    ip link set lo up && autopkgtest$skipped --output-dir='$results' '$dsc' '$deb' -- null" \
     >"$scratch/autopkgtest.log" 2>&1 || {
     cat "$scratch/autopkgtest.log" >&2
     fail "the autopkgtests failed"
