@@ -47,7 +47,7 @@ CALM_WINDOW_SECONDS = 2.5
 CATCH_UP_SECONDS = 90  # for Orca to speak of the last of a burst of windows
 HOLD_SECONDS = 2.0  # a key held down, long past the server's delay before it repeats
 SETTLE_SECONDS = 1.5  # for a window that one repeat too many would show to appear
-QUIET_SECONDS = 1.0  # after the last expected words, for the rest of what Orca says
+QUIET_SECONDS = 0.5  # after the last expected words, for the rest of what Orca says
 POLL_SECONDS = 0.02
 
 FIELD_NAME = "номер ответа"
