@@ -121,15 +121,14 @@ grep -q "Digitized data copyright" /usr/bin/$package && fail "the program has a 
 # seen, and with a /tmp of its own, where the X servers keep their locks and sockets (across
 # PID namespaces one cannot tell another's lock from a stale one). The test dependencies
 # are installed already (scripts/test-packages.txt), as there is no network there.
-# Orca reads the installed program once here, in Russian: its other runs (English, GNOME,
-# a late bridge, a late Orca, quick, held and calm keys) try the quiz's code, which is the
-# same in the package, and they are a third of this pass on two cores. The README's test
-# command runs them all, on both releases.
+# Orca reads the installed program once here, in Russian (orca-ru): its other runs in
+# debian/tests (English, GNOME, a late bridge, a late Orca, quick, held and calm keys) try
+# the quiz's code, which is the same in the package, and they are a third of this pass on
+# two cores. The README's test command runs them all, on both releases.
 skipped=""
-for test in orca-en orca-gnome orca-late-bridge orca-late-orca orca-quick-return \
-    orca-held-return orca-calm; do
+while read -r test; do
     skipped+=" --skip-test=$test"
-done
+done < <(grep -o 'test-name=orca-[a-z-]*' debian/tests/control | cut -d= -f2 | grep -vx orca-ru)
 results=$scratch/autopkgtest
 unshare --mount --pid --fork --mount-proc --net bash -c "mount -t tmpfs tmpfs /tmp &&
     ip link set lo up && autopkgtest$skipped --output-dir='$results' '$dsc' '$deb' -- null" \
