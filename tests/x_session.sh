@@ -25,8 +25,8 @@ fail() { # message: name the step that failed and end the script with status 1
 # A child that has exited stays a zombie until waited for, so kill -0 cannot tell.
 running() { # pid
     local state
-    [[ -r /proc/$1/stat ]] || return 1
-    read -r _ _ state _ <"/proc/$1/stat" 2>/dev/null || return 1
+    # The process may end between any two looks; its going is an answer, not a message.
+    { read -r _ _ state _ <"/proc/$1/stat"; } 2>/dev/null || return 1
     [[ $state != Z ]]
 }
 
