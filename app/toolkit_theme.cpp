@@ -1,11 +1,14 @@
 #include "toolkit_theme.h"
 
-#include <desktop_xsettings.h>
+#include "gtk_theme_palettes.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QList>
+#include <QStandardPaths>
 #include <QStyleHints>
 #include <QVersionNumber>
 #include <string_view>
@@ -27,9 +30,33 @@ bool gtkBasedDesktop(const QByteArray& desktopNames) {
 // Up to Qt 6.4 the GTK theme takes no colours from GTK: it is Qt's GNOME theme plus the
 // few settings below, at the price of starting GTK (some 65 ms and 13 MiB) and a second,
 // empty application of the quiz in the accessibility tree. From 6.5 on it gives GTK's
-// colours, which nothing but GTK can tell, so there it stays.
+// colours as well.
 bool gtkThemeAddsOnlySettings() {
     return QLibraryInfo::version() < QVersionNumber(6, 5);
+}
+
+// Qt's choice of platform where the user names none: Wayland in a Wayland session.
+bool toolkitOnX11() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return platform.startsWith("xcb");
+    return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+           qgetenv("XDG_SESSION_TYPE") != "wayland";
+}
+
+// GTK's own configuration files, which can name another theme, a dark variant or colours
+// of the user's: where one exists, only GTK can tell what it makes of them.
+bool gtkConfiguredByFiles() {
+    QStringList files{QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                          .filePath(u"gtk-3.0/gtk.css"_s),
+                      u"/etc/gtk-3.0/settings.ini"_s};
+    for (const QString& folder :
+         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        files.append(QDir(folder).filePath(u"gtk-3.0/settings.ini"_s));
+    for (const QString& file : files)
+        if (QFileInfo::exists(file))
+            return true;
+    return false;
 }
 
 // What GTK takes where the desktop's settings manager names nothing.
@@ -41,6 +68,16 @@ template <typename T> const T* setting(const ui::XSettings& settings, std::strin
     return found == settings.end() ? nullptr : std::get_if<T>(&found->second);
 }
 
+// GTK's colours where the quiz knows them without GTK: on X11, for one of GTK's built-in
+// themes named by the desktop's settings manager alone (GTK's default "Adwaita" where it
+// names none).
+const GtkThemePalettes* knownGtkPalettes(const ui::XSettings& settings) {
+    if (!toolkitOnX11() || !qEnvironmentVariableIsEmpty("GTK_THEME") || gtkConfiguredByFiles())
+        return nullptr;
+    const auto* named = setting<std::string>(settings, "Net/ThemeName");
+    return gtkThemePalettes(named ? std::string_view(*named) : "Adwaita");
+}
+
 } // namespace
 
 ToolkitTheme::ToolkitTheme() {
@@ -49,11 +86,17 @@ ToolkitTheme::ToolkitTheme() {
     if (!qEnvironmentVariableIsSet("NO_AT_BRIDGE"))
         qputenv("NO_AT_BRIDGE", "1");
     // A theme the user names is loaded as asked.
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") || !gtkThemeAddsOnlySettings())
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
         return;
     const QByteArray desktopNames = qgetenv("XDG_CURRENT_DESKTOP");
     if (!gtkBasedDesktop(desktopNames))
         return;
+    m_settings = ui::desktopXSettings();
+    if (!gtkThemeAddsOnlySettings()) {
+        m_palettes = knownGtkPalettes(m_settings);
+        if (!m_palettes) // GTK's colours, which only GTK can tell
+            return;
+    }
     // Qt takes a desktop it does not know by its lower-case name without "x-": this one
     // leads it to its GNOME theme straight away, and the GTK theme's plugin is never loaded.
     m_desktopName = desktopNames;
@@ -64,9 +107,11 @@ void ToolkitTheme::toolkitStarted() {
     if (!m_desktopName)
         return;
     qputenv("XDG_CURRENT_DESKTOP", *m_desktopName);
+    if (m_palettes)
+        applyGtkThemePalettes(*m_palettes);
     // The desktop's preferences that the GTK theme would have read from GTK, which takes
     // them from the same settings manager on X11.
-    const ui::XSettings settings = ui::desktopXSettings();
+    const ui::XSettings& settings = m_settings;
     QStyleHints* hints = QGuiApplication::styleHints();
     const auto* doubleClick = setting<std::int32_t>(settings, "Net/DoubleClickTime");
     hints->setMouseDoubleClickInterval(doubleClick ? *doubleClick : gtkDoubleClickMs);

@@ -1,6 +1,5 @@
 #include "desktop_xsettings.h"
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -102,9 +101,11 @@ XSettings parseXSettings(std::span<const unsigned char> data) {
 }
 
 XSettings desktopXSettings() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection) // not on X11, or (offscreen) without a server
+    // A connection of its own, as the settings are read before the toolkit starts.
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> own(
+        xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    xcb_connection_t* connection = own.get();
+    if (xcb_connection_has_error(connection)) // no X server to ask
         return {};
     // The manager of the first screen, the one whose resources the quiz reads as well.
     const xcb_atom_t selection = atomNamed(connection, "_XSETTINGS_S0");

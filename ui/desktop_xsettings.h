@@ -18,8 +18,8 @@ using XSettings = std::map<std::string, XSettingValue, std::less<>>;
 // breaks off or names a kind of value the format does not have.
 XSettings parseXSettings(std::span<const unsigned char> data);
 
-// The settings of the X display's manager; none where no manager runs or the quiz is not
-// on X11.
+// The settings of the manager of $DISPLAY, read over a connection of their own; none where
+// no manager runs or there is no X server.
 XSettings desktopXSettings();
 
 } // namespace quiz::ui
