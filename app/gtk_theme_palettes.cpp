@@ -37,189 +37,189 @@ struct GtkThemePalettes {
 
 namespace {
 
-// Adwaita
+// clang-format off
+// "Adwaita", GTK's default
 constexpr RoleColours adwaitaSystem[] = {
     // role                        active      inactive    disabled
-    {QPalette::WindowText, 0xff000000, 0xff929595, 0xff7d7c7c},
-    {QPalette::Button, 0xfffaf9f8, 0xfffaf9f8, 0xfffaf9f8},
-    {QPalette::Light, 0xffffffff, 0xffffffff, 0xffffffff},
-    {QPalette::Midlight, 0xffffffff, 0xffffffff, 0xffffffff},
-    {QPalette::Dark, 0xffdbdada, 0xffdbdada, 0xffdbdada},
-    {QPalette::Mid, 0xffffffff, 0xffffffff, 0xffffffff},
-    {QPalette::Text, 0xff000000, 0xff000000, 0xff7d7c7c},
-    {QPalette::BrightText, 0xffffffff, 0xffffffff, 0xffffffff},
-    {QPalette::ButtonText, 0xff000000, 0xff000000, 0xff7d7c7c},
-    {QPalette::Base, 0xfffaf9f8, 0xfffaf9f8, 0xfffaf9f8},
-    {QPalette::Window, 0xfffaf9f8, 0xfffaf9f8, 0xfffaf9f8},
-    {QPalette::Shadow, 0xff0c0c0c, 0xff0c0c0c, 0xff0c0c0c},
-    {QPalette::Highlight, 0xff3584e4, 0xff3584e4, 0xff3584e4},
-    {QPalette::HighlightedText, 0xffffffff, 0xffffffff, 0xff000000},
-    {QPalette::Link, 0xff0000ff, 0xff0000ff, 0xff0000ff},
-    {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff, 0xffff00ff},
-    {QPalette::AlternateBase, 0xffeae9e8, 0xffeae9e8, 0xffeae9e8},
-    {QPalette::ToolTipBase, 0xffffffdc, 0xffffffdc, 0xffffffdc},
-    {QPalette::ToolTipText, 0xff000000, 0xff000000, 0xff000000},
-    {QPalette::PlaceholderText, 0xff646464, 0xff646464, 0xff646464},
-    {QPalette::Accent, 0xff308cc6, 0xff308cc6, 0xff919191},
+    {QPalette::WindowText,           0xff000000, 0xff929595, 0xff7d7c7c},
+    {QPalette::Button,               0xfffaf9f8, 0xfffaf9f8, 0xfffaf9f8},
+    {QPalette::Light,                0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::Midlight,             0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::Dark,                 0xffdbdada, 0xffdbdada, 0xffdbdada},
+    {QPalette::Mid,                  0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::Text,                 0xff000000, 0xff000000, 0xff7d7c7c},
+    {QPalette::BrightText,           0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::ButtonText,           0xff000000, 0xff000000, 0xff7d7c7c},
+    {QPalette::Base,                 0xfffaf9f8, 0xfffaf9f8, 0xfffaf9f8},
+    {QPalette::Window,               0xfffaf9f8, 0xfffaf9f8, 0xfffaf9f8},
+    {QPalette::Shadow,               0xff0c0c0c, 0xff0c0c0c, 0xff0c0c0c},
+    {QPalette::Highlight,            0xff3584e4, 0xff3584e4, 0xff3584e4},
+    {QPalette::HighlightedText,      0xffffffff, 0xffffffff, 0xff000000},
+    {QPalette::Link,                 0xff0000ff, 0xff0000ff, 0xff0000ff},
+    {QPalette::LinkVisited,          0xffff00ff, 0xffff00ff, 0xffff00ff},
+    {QPalette::AlternateBase,        0xffeae9e8, 0xffeae9e8, 0xffeae9e8},
+    {QPalette::ToolTipBase,          0xffffffdc, 0xffffffdc, 0xffffffdc},
+    {QPalette::ToolTipText,          0xff000000, 0xff000000, 0xff000000},
+    {QPalette::PlaceholderText,      0xff646464, 0xff646464, 0xff646464},
+    {QPalette::Accent,               0xff308cc6, 0xff308cc6, 0xff919191},
 };
-constexpr RoleColours adwaitaClasses0[] = {
-    // QToolButton, QAbstractButton, QHeaderView, QAbstractItemView, QMessageBoxLabel, QMenu,
-    // QMenuBar, QTextEdit, QTextControl
-    {QPalette::Accent, 0xff000000, 0xff000000, 0xff000000},
+constexpr RoleColours adwaitaOthers[] = { // every other class it colours
+    {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours adwaitaClasses1[] = {
-    // QCheckBox, QRadioButton
-    {QPalette::WindowText, 0xff000000, 0xff000000, 0xff7d7c7c},
-    {QPalette::Text, 0xff2e3436, 0xff2e3436, 0xff2e3436},
-    {QPalette::Base, 0xfff6f5f4, 0xfff6f5f4, 0xfff6f5f4},
-    {QPalette::Accent, 0xff000000, 0xff000000, 0xff000000},
+constexpr RoleColours adwaitaChecks[] = { // QCheckBox, QRadioButton
+    {QPalette::WindowText,           0xff000000, 0xff000000, 0xff7d7c7c},
+    {QPalette::Text,                 0xff2e3436, 0xff2e3436, 0xff2e3436},
+    {QPalette::Base,                 0xfff6f5f4, 0xfff6f5f4, 0xfff6f5f4},
+    {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours adwaitaClasses2[] = {
-    // QTabBar, QLabel, QGroupBox
-    {QPalette::WindowText, 0xff000000, 0xff000000, 0xff7d7c7c},
-    {QPalette::Accent, 0xff000000, 0xff000000, 0xff000000},
+constexpr RoleColours adwaitaCaptions[] = { // QTabBar, QLabel, QGroupBox
+    {QPalette::WindowText,           0xff000000, 0xff000000, 0xff7d7c7c},
+    {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours adwaitaClasses3[] = {
-    // QLineEdit
-    {QPalette::Base, 0xfff6f5f4, 0xfff6f5f4, 0xfff6f5f4},
-    {QPalette::Accent, 0xff000000, 0xff000000, 0xff000000},
+constexpr RoleColours adwaitaFields[] = { // QLineEdit
+    {QPalette::Base,                 0xfff6f5f4, 0xfff6f5f4, 0xfff6f5f4},
+    {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
 constexpr ClassColours adwaitaClasses[] = {
-    {"QToolButton", adwaitaClasses0},      {"QAbstractButton", adwaitaClasses0},
-    {"QHeaderView", adwaitaClasses0},      {"QAbstractItemView", adwaitaClasses0},
-    {"QMessageBoxLabel", adwaitaClasses0}, {"QMenu", adwaitaClasses0},
-    {"QMenuBar", adwaitaClasses0},         {"QTextEdit", adwaitaClasses0},
-    {"QTextControl", adwaitaClasses0},     {"QCheckBox", adwaitaClasses1},
-    {"QRadioButton", adwaitaClasses1},     {"QTabBar", adwaitaClasses2},
-    {"QLabel", adwaitaClasses2},           {"QGroupBox", adwaitaClasses2},
-    {"QLineEdit", adwaitaClasses3},
+    {"QToolButton", adwaitaOthers},
+    {"QAbstractButton", adwaitaOthers},
+    {"QHeaderView", adwaitaOthers},
+    {"QAbstractItemView", adwaitaOthers},
+    {"QMessageBoxLabel", adwaitaOthers},
+    {"QMenu", adwaitaOthers},
+    {"QMenuBar", adwaitaOthers},
+    {"QTextEdit", adwaitaOthers},
+    {"QTextControl", adwaitaOthers},
+    {"QCheckBox", adwaitaChecks},
+    {"QRadioButton", adwaitaChecks},
+    {"QTabBar", adwaitaCaptions},
+    {"QLabel", adwaitaCaptions},
+    {"QGroupBox", adwaitaCaptions},
+    {"QLineEdit", adwaitaFields},
 };
 
-// HighContrast
+// "HighContrast"
 constexpr RoleColours highContrastSystem[] = {
     // role                        active      inactive    disabled
-    {QPalette::WindowText, 0xff000000, 0xff929595, 0xff7f7f7e},
-    {QPalette::Button, 0xfffefefd, 0xfffefefd, 0xfffefefd},
-    {QPalette::Light, 0xffffffff, 0xffffffff, 0xffffffff},
-    {QPalette::Midlight, 0xffffffff, 0xffffffff, 0xffffffff},
-    {QPalette::Dark, 0xffdfdfde, 0xffdfdfde, 0xffdfdfde},
-    {QPalette::Mid, 0xffffffff, 0xffffffff, 0xffffffff},
-    {QPalette::Text, 0xff000000, 0xff000000, 0xff7f7f7e},
-    {QPalette::BrightText, 0xffffffff, 0xffffffff, 0xffffffff},
-    {QPalette::ButtonText, 0xff000000, 0xff000000, 0xff7f7f7e},
-    {QPalette::Base, 0xfffefefd, 0xfffefefd, 0xfffefefd},
-    {QPalette::Window, 0xfffefefd, 0xfffefefd, 0xfffefefd},
-    {QPalette::Shadow, 0xff0d0d0d, 0xff0d0d0d, 0xff0d0d0d},
-    {QPalette::Highlight, 0xff1b6acb, 0xff1b6acb, 0xff1b6acb},
-    {QPalette::HighlightedText, 0xffffffff, 0xffffffff, 0xff000000},
-    {QPalette::Link, 0xff0000ff, 0xff0000ff, 0xff0000ff},
-    {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff, 0xffff00ff},
-    {QPalette::AlternateBase, 0xffededec, 0xffededec, 0xffededec},
-    {QPalette::ToolTipBase, 0xffffffdc, 0xffffffdc, 0xffffffdc},
-    {QPalette::ToolTipText, 0xff000000, 0xff000000, 0xff000000},
-    {QPalette::PlaceholderText, 0xff646464, 0xff646464, 0xff646464},
-    {QPalette::Accent, 0xff308cc6, 0xff308cc6, 0xff919191},
+    {QPalette::WindowText,           0xff000000, 0xff929595, 0xff7f7f7e},
+    {QPalette::Button,               0xfffefefd, 0xfffefefd, 0xfffefefd},
+    {QPalette::Light,                0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::Midlight,             0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::Dark,                 0xffdfdfde, 0xffdfdfde, 0xffdfdfde},
+    {QPalette::Mid,                  0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::Text,                 0xff000000, 0xff000000, 0xff7f7f7e},
+    {QPalette::BrightText,           0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::ButtonText,           0xff000000, 0xff000000, 0xff7f7f7e},
+    {QPalette::Base,                 0xfffefefd, 0xfffefefd, 0xfffefefd},
+    {QPalette::Window,               0xfffefefd, 0xfffefefd, 0xfffefefd},
+    {QPalette::Shadow,               0xff0d0d0d, 0xff0d0d0d, 0xff0d0d0d},
+    {QPalette::Highlight,            0xff1b6acb, 0xff1b6acb, 0xff1b6acb},
+    {QPalette::HighlightedText,      0xffffffff, 0xffffffff, 0xff000000},
+    {QPalette::Link,                 0xff0000ff, 0xff0000ff, 0xff0000ff},
+    {QPalette::LinkVisited,          0xffff00ff, 0xffff00ff, 0xffff00ff},
+    {QPalette::AlternateBase,        0xffededec, 0xffededec, 0xffededec},
+    {QPalette::ToolTipBase,          0xffffffdc, 0xffffffdc, 0xffffffdc},
+    {QPalette::ToolTipText,          0xff000000, 0xff000000, 0xff000000},
+    {QPalette::PlaceholderText,      0xff646464, 0xff646464, 0xff646464},
+    {QPalette::Accent,               0xff308cc6, 0xff308cc6, 0xff919191},
 };
-constexpr RoleColours highContrastClasses0[] = {
-    // QToolButton, QAbstractButton, QHeaderView, QAbstractItemView, QMessageBoxLabel, QMenu,
-    // QMenuBar, QTextEdit, QTextControl
-    {QPalette::Accent, 0xff000000, 0xff000000, 0xff000000},
+constexpr RoleColours highContrastOthers[] = { // every other class it colours
+    {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours highContrastClasses1[] = {
-    // QCheckBox, QRadioButton
-    {QPalette::WindowText, 0xff000000, 0xff000000, 0xff7f7f7e},
-    {QPalette::Text, 0xff272c2e, 0xff272c2e, 0xff272c2e},
-    {QPalette::Base, 0xfffdfdfc, 0xfffdfdfc, 0xfffdfdfc},
-    {QPalette::Accent, 0xff000000, 0xff000000, 0xff000000},
+constexpr RoleColours highContrastChecks[] = { // QCheckBox, QRadioButton
+    {QPalette::WindowText,           0xff000000, 0xff000000, 0xff7f7f7e},
+    {QPalette::Text,                 0xff272c2e, 0xff272c2e, 0xff272c2e},
+    {QPalette::Base,                 0xfffdfdfc, 0xfffdfdfc, 0xfffdfdfc},
+    {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours highContrastClasses2[] = {
-    // QTabBar, QLabel, QGroupBox
-    {QPalette::WindowText, 0xff000000, 0xff000000, 0xff7f7f7e},
-    {QPalette::Accent, 0xff000000, 0xff000000, 0xff000000},
+constexpr RoleColours highContrastCaptions[] = { // QTabBar, QLabel, QGroupBox
+    {QPalette::WindowText,           0xff000000, 0xff000000, 0xff7f7f7e},
+    {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours highContrastClasses3[] = {
-    // QLineEdit
-    {QPalette::Base, 0xfffdfdfc, 0xfffdfdfc, 0xfffdfdfc},
-    {QPalette::Accent, 0xff000000, 0xff000000, 0xff000000},
+constexpr RoleColours highContrastFields[] = { // QLineEdit
+    {QPalette::Base,                 0xfffdfdfc, 0xfffdfdfc, 0xfffdfdfc},
+    {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
 constexpr ClassColours highContrastClasses[] = {
-    {"QToolButton", highContrastClasses0},      {"QAbstractButton", highContrastClasses0},
-    {"QHeaderView", highContrastClasses0},      {"QAbstractItemView", highContrastClasses0},
-    {"QMessageBoxLabel", highContrastClasses0}, {"QMenu", highContrastClasses0},
-    {"QMenuBar", highContrastClasses0},         {"QTextEdit", highContrastClasses0},
-    {"QTextControl", highContrastClasses0},     {"QCheckBox", highContrastClasses1},
-    {"QRadioButton", highContrastClasses1},     {"QTabBar", highContrastClasses2},
-    {"QLabel", highContrastClasses2},           {"QGroupBox", highContrastClasses2},
-    {"QLineEdit", highContrastClasses3},
+    {"QToolButton", highContrastOthers},
+    {"QAbstractButton", highContrastOthers},
+    {"QHeaderView", highContrastOthers},
+    {"QAbstractItemView", highContrastOthers},
+    {"QMessageBoxLabel", highContrastOthers},
+    {"QMenu", highContrastOthers},
+    {"QMenuBar", highContrastOthers},
+    {"QTextEdit", highContrastOthers},
+    {"QTextControl", highContrastOthers},
+    {"QCheckBox", highContrastChecks},
+    {"QRadioButton", highContrastChecks},
+    {"QTabBar", highContrastCaptions},
+    {"QLabel", highContrastCaptions},
+    {"QGroupBox", highContrastCaptions},
+    {"QLineEdit", highContrastFields},
 };
 
-// HighContrastInverse
+// "HighContrastInverse"
 constexpr RoleColours highContrastInverseSystem[] = {
     // role                        active      inactive    disabled
-    {QPalette::WindowText, 0xffffffff, 0xff919190, 0xff979797},
-    {QPalette::Button, 0xff2f2f2f, 0xff2f2f2f, 0xff2f2f2f},
-    {QPalette::Light, 0xff3b3b3b, 0xff3b3b3b, 0xff3b3b3b},
-    {QPalette::Midlight, 0xff353535, 0xff353535, 0xff353535},
-    {QPalette::Dark, 0xff292929, 0xff292929, 0xff292929},
-    {QPalette::Mid, 0xff353535, 0xff353535, 0xff353535},
-    {QPalette::Text, 0xffffffff, 0xffffffff, 0xff979797},
-    {QPalette::BrightText, 0xffffffff, 0xffffffff, 0xffffffff},
-    {QPalette::ButtonText, 0xffffffff, 0xffffffff, 0xff979797},
-    {QPalette::Base, 0xff2f2f2f, 0xff2f2f2f, 0xff2f2f2f},
-    {QPalette::Window, 0xff2f2f2f, 0xff2f2f2f, 0xff2f2f2f},
-    {QPalette::Shadow, 0xff020202, 0xff020202, 0xff020202},
-    {QPalette::Highlight, 0xff0f3b71, 0xff0f3b71, 0xff0f3b71},
-    {QPalette::HighlightedText, 0xffffffff, 0xffffffff, 0xffffffff},
-    {QPalette::Link, 0xff308cc6, 0xff308cc6, 0xff308cc6},
-    {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff, 0xffff00ff},
-    {QPalette::AlternateBase, 0xff2c2c2c, 0xff2c2c2c, 0xff2c2c2c},
-    {QPalette::ToolTipBase, 0xffffffdc, 0xffffffdc, 0xffffffdc},
-    {QPalette::ToolTipText, 0xff000000, 0xff000000, 0xff000000},
-    {QPalette::PlaceholderText, 0xff9b9b9b, 0xff9b9b9b, 0xff9b9b9b},
-    {QPalette::Accent, 0xff308cc6, 0xff308cc6, 0xff919191},
+    {QPalette::WindowText,           0xffffffff, 0xff919190, 0xff979797},
+    {QPalette::Button,               0xff2f2f2f, 0xff2f2f2f, 0xff2f2f2f},
+    {QPalette::Light,                0xff3b3b3b, 0xff3b3b3b, 0xff3b3b3b},
+    {QPalette::Midlight,             0xff353535, 0xff353535, 0xff353535},
+    {QPalette::Dark,                 0xff292929, 0xff292929, 0xff292929},
+    {QPalette::Mid,                  0xff353535, 0xff353535, 0xff353535},
+    {QPalette::Text,                 0xffffffff, 0xffffffff, 0xff979797},
+    {QPalette::BrightText,           0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::ButtonText,           0xffffffff, 0xffffffff, 0xff979797},
+    {QPalette::Base,                 0xff2f2f2f, 0xff2f2f2f, 0xff2f2f2f},
+    {QPalette::Window,               0xff2f2f2f, 0xff2f2f2f, 0xff2f2f2f},
+    {QPalette::Shadow,               0xff020202, 0xff020202, 0xff020202},
+    {QPalette::Highlight,            0xff0f3b71, 0xff0f3b71, 0xff0f3b71},
+    {QPalette::HighlightedText,      0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::Link,                 0xff308cc6, 0xff308cc6, 0xff308cc6},
+    {QPalette::LinkVisited,          0xffff00ff, 0xffff00ff, 0xffff00ff},
+    {QPalette::AlternateBase,        0xff2c2c2c, 0xff2c2c2c, 0xff2c2c2c},
+    {QPalette::ToolTipBase,          0xffffffdc, 0xffffffdc, 0xffffffdc},
+    {QPalette::ToolTipText,          0xff000000, 0xff000000, 0xff000000},
+    {QPalette::PlaceholderText,      0xff9b9b9b, 0xff9b9b9b, 0xff9b9b9b},
+    {QPalette::Accent,               0xff308cc6, 0xff308cc6, 0xff919191},
 };
-constexpr RoleColours highContrastInverseClasses0[] = {
-    // QToolButton, QAbstractButton, QHeaderView, QAbstractItemView, QMessageBoxLabel, QMenu,
-    // QMenuBar, QTextEdit, QTextControl
-    {QPalette::Link, 0xff0000ff, 0xff0000ff, 0xff0000ff},
-    {QPalette::Accent, 0xff000000, 0xff000000, 0xff000000},
+constexpr RoleColours highContrastInverseOthers[] = { // every other class it colours
+    {QPalette::Link,                 0xff0000ff, 0xff0000ff, 0xff0000ff},
+    {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours highContrastInverseClasses1[] = {
-    // QCheckBox, QRadioButton
-    {QPalette::WindowText, 0xffffffff, 0xffffffff, 0xff979797},
-    {QPalette::Text, 0xfff3f3f1, 0xfff3f3f1, 0xfff3f3f1},
-    {QPalette::Base, 0xff303030, 0xff303030, 0xff303030},
-    {QPalette::Link, 0xff0000ff, 0xff0000ff, 0xff0000ff},
-    {QPalette::Accent, 0xff000000, 0xff000000, 0xff000000},
+constexpr RoleColours highContrastInverseChecks[] = { // QCheckBox, QRadioButton
+    {QPalette::WindowText,           0xffffffff, 0xffffffff, 0xff979797},
+    {QPalette::Text,                 0xfff3f3f1, 0xfff3f3f1, 0xfff3f3f1},
+    {QPalette::Base,                 0xff303030, 0xff303030, 0xff303030},
+    {QPalette::Link,                 0xff0000ff, 0xff0000ff, 0xff0000ff},
+    {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours highContrastInverseClasses2[] = {
-    // QTabBar, QLabel, QGroupBox
-    {QPalette::WindowText, 0xffffffff, 0xffffffff, 0xff979797},
-    {QPalette::Link, 0xff0000ff, 0xff0000ff, 0xff0000ff},
-    {QPalette::Accent, 0xff000000, 0xff000000, 0xff000000},
+constexpr RoleColours highContrastInverseCaptions[] = { // QTabBar, QLabel, QGroupBox
+    {QPalette::WindowText,           0xffffffff, 0xffffffff, 0xff979797},
+    {QPalette::Link,                 0xff0000ff, 0xff0000ff, 0xff0000ff},
+    {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours highContrastInverseClasses3[] = {
-    // QLineEdit
-    {QPalette::Base, 0xff303030, 0xff303030, 0xff303030},
-    {QPalette::Link, 0xff0000ff, 0xff0000ff, 0xff0000ff},
-    {QPalette::Accent, 0xff000000, 0xff000000, 0xff000000},
+constexpr RoleColours highContrastInverseFields[] = { // QLineEdit
+    {QPalette::Base,                 0xff303030, 0xff303030, 0xff303030},
+    {QPalette::Link,                 0xff0000ff, 0xff0000ff, 0xff0000ff},
+    {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
 constexpr ClassColours highContrastInverseClasses[] = {
-    {"QToolButton", highContrastInverseClasses0},
-    {"QAbstractButton", highContrastInverseClasses0},
-    {"QHeaderView", highContrastInverseClasses0},
-    {"QAbstractItemView", highContrastInverseClasses0},
-    {"QMessageBoxLabel", highContrastInverseClasses0},
-    {"QMenu", highContrastInverseClasses0},
-    {"QMenuBar", highContrastInverseClasses0},
-    {"QTextEdit", highContrastInverseClasses0},
-    {"QTextControl", highContrastInverseClasses0},
-    {"QCheckBox", highContrastInverseClasses1},
-    {"QRadioButton", highContrastInverseClasses1},
-    {"QTabBar", highContrastInverseClasses2},
-    {"QLabel", highContrastInverseClasses2},
-    {"QGroupBox", highContrastInverseClasses2},
-    {"QLineEdit", highContrastInverseClasses3},
+    {"QToolButton", highContrastInverseOthers},
+    {"QAbstractButton", highContrastInverseOthers},
+    {"QHeaderView", highContrastInverseOthers},
+    {"QAbstractItemView", highContrastInverseOthers},
+    {"QMessageBoxLabel", highContrastInverseOthers},
+    {"QMenu", highContrastInverseOthers},
+    {"QMenuBar", highContrastInverseOthers},
+    {"QTextEdit", highContrastInverseOthers},
+    {"QTextControl", highContrastInverseOthers},
+    {"QCheckBox", highContrastInverseChecks},
+    {"QRadioButton", highContrastInverseChecks},
+    {"QTabBar", highContrastInverseCaptions},
+    {"QLabel", highContrastInverseCaptions},
+    {"QGroupBox", highContrastInverseCaptions},
+    {"QLineEdit", highContrastInverseFields},
 };
 
 constexpr GtkThemePalettes builtInThemes[] = {
@@ -227,6 +227,7 @@ constexpr GtkThemePalettes builtInThemes[] = {
     {"HighContrast", highContrastSystem, highContrastClasses},
     {"HighContrastInverse", highContrastInverseSystem, highContrastInverseClasses},
 };
+// clang-format on
 
 void setRoles(QPalette& palette, std::span<const RoleColours> roles) {
     for (const RoleColours& colours : roles) {

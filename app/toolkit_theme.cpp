@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QVersionNumber>
+#include <optional>
+#include <string>
 #include <string_view>
 
 using namespace Qt::StringLiterals;
@@ -27,12 +29,18 @@ bool gtkBasedDesktop(const QByteArray& desktopNames) {
     return false;
 }
 
-// Up to Qt 6.4 the GTK theme takes no colours from GTK: it is Qt's GNOME theme plus the
-// few settings below, at the price of starting GTK (some 65 ms and 13 MiB) and a second,
-// empty application of the quiz in the accessibility tree. From 6.5 on it gives GTK's
-// colours as well.
+// Up to Qt 6.4 the GTK theme takes no colours from GTK but Qt's own dark palette for a theme
+// whose name says dark; otherwise it is Qt's GNOME theme plus the few settings below, at the
+// price of starting GTK (some 65 ms and 13 MiB) and a second, empty application of the quiz
+// in the accessibility tree. From 6.5 on it gives GTK's colours.
 bool gtkThemeAddsOnlySettings() {
     return QLibraryInfo::version() < QVersionNumber(6, 5);
+}
+
+// Qt 6.4's test for a dark variant: "-dark" or ":dark" in the name, in any case.
+bool darkByName(std::string_view gtkTheme) {
+    const QByteArray name = QByteArray(gtkTheme.data(), qsizetype(gtkTheme.size())).toLower();
+    return name.contains("-dark") || name.contains(":dark");
 }
 
 // Qt's choice of platform where the user names none: Wayland in a Wayland session.
@@ -68,14 +76,13 @@ template <typename T> const T* setting(const ui::XSettings& settings, std::strin
     return found == settings.end() ? nullptr : std::get_if<T>(&found->second);
 }
 
-// GTK's colours where the quiz knows them without GTK: on X11, for one of GTK's built-in
-// themes named by the desktop's settings manager alone (GTK's default "Adwaita" where it
-// names none).
-const GtkThemePalettes* knownGtkPalettes(const ui::XSettings& settings) {
+// The GTK theme that GTK would take, where the quiz can tell without GTK: on X11, named by
+// the desktop's settings manager alone (GTK's default "Adwaita" where it names none).
+std::optional<std::string> gtkThemeOfDesktop(const ui::XSettings& settings) {
     if (!toolkitOnX11() || !qEnvironmentVariableIsEmpty("GTK_THEME") || gtkConfiguredByFiles())
-        return nullptr;
+        return std::nullopt;
     const auto* named = setting<std::string>(settings, "Net/ThemeName");
-    return gtkThemePalettes(named ? std::string_view(*named) : "Adwaita");
+    return named ? *named : std::string("Adwaita");
 }
 
 } // namespace
@@ -92,10 +99,15 @@ ToolkitTheme::ToolkitTheme() {
     if (!gtkBasedDesktop(desktopNames))
         return;
     m_settings = ui::desktopXSettings();
-    if (!gtkThemeAddsOnlySettings()) {
-        m_palettes = knownGtkPalettes(m_settings);
-        if (!m_palettes) // GTK's colours, which only GTK can tell
+    // Where GTK's colours are more than the quiz can tell, GTK is left to give them.
+    const std::optional<std::string> gtkTheme = gtkThemeOfDesktop(m_settings);
+    if (!gtkTheme)
+        return;
+    if (gtkThemeAddsOnlySettings()) {
+        if (darkByName(*gtkTheme))
             return;
+    } else if (m_palettes = gtkThemePalettes(*gtkTheme); !m_palettes) {
+        return;
     }
     // Qt takes a desktop it does not know by its lower-case name without "x-": this one
     // leads it to its GNOME theme straight away, and the GTK theme's plugin is never loaded.

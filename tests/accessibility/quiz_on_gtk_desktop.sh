@@ -6,9 +6,14 @@
 # that the accessibility tree holds the quiz once, that question 1 looks the same pixel for
 # pixel both times, and that its button takes no click within the double-click time that
 # the desktop's settings manager gives and a click after it: the quiz's own choice of theme
-# leaves the desktop's colours and preferences as the GTK theme gives them.
+# leaves the desktop's colours and preferences as the GTK theme gives them. Where the quiz
+# knows the GTK theme's colours itself (GTK's built-in themes, named by the settings manager
+# alone), it must not have started GTK for them.
 #
-# Usage: quiz_on_gtk_desktop.sh PATH-TO-light-quanta-quiz DESKTOP
+# Usage: quiz_on_gtk_desktop.sh PATH-TO-light-quanta-quiz DESKTOP [GTK-SETUP]
+# GTK-SETUP: the settings manager's theme (HighContrast, HighContrastInverse, Adwaita-dark),
+# or prefer-dark (the user's GTK settings file asks for the dark variant); none for GTK's
+# default theme.
 # Needs: Xvfb (xvfb); xdpyinfo (x11-utils); dbus-daemon (dbus-daemon); dbus-send (dbus-bin);
 # at-spi-bus-launcher and at-spi2-registryd (at-spi2-core); python3 with pyatspi
 # (python3-pyatspi) and with Xlib (python3-xlib); xdotool; Qt's GTK theme
@@ -18,6 +23,7 @@ set -u -o pipefail
 
 app=${1:-}
 desktop=${2:-}
+gtk_setup=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 x_tool="$here/../e2e/x_window_tool.py"
 # shellcheck source=SCRIPTDIR/../x_session.sh
@@ -25,7 +31,7 @@ source "$here/../x_session.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quiz_on_gtk_desktop.XXXXXX") || exit 1
 keep_work="pictures and logs"
-case_label=$desktop
+case_label="$desktop${gtk_setup:+ $gtk_setup}"
 clean_up_on_exit
 
 [[ -n $app && -x $app && -n $desktop ]] ||
@@ -42,13 +48,40 @@ readonly DOUBLE_CLICK_MS=4000 # far from the toolkits' own 400, and long enough 
 readonly FIRST_CLICK_MS=1500  # after the toolkits' 400, well within the desktop's time
 
 private_session
+# The GTK configuration is the test's own: none unless the case writes one.
+export XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/system-config"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CONFIG_DIRS"
+theme=""
+case $gtk_setup in
+"") ;;
+prefer-dark)
+    mkdir "$XDG_CONFIG_HOME/gtk-3.0"
+    printf '[Settings]\ngtk-application-prefer-dark-theme=1\n' >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
+    ;;
+*) theme=$gtk_setup ;;
+esac
+# Whether the quiz should get the colours without GTK: for a light theme named by the
+# settings manager, where Qt up to 6.4 takes no colours from GTK and those of Qt 6.8 for
+# GTK's built-in themes are known; a system-wide GTK settings file leaves them to GTK.
+qt_version=$(qtpaths6 --qt-version 2>/dev/null) || qt_version=unknown
+gtk_left_out=""
+case $gtk_setup in
+"" | HighContrast | HighContrastInverse)
+    if [[ ! -e /etc/gtk-3.0/settings.ini ]]; then
+        case $qt_version in
+        6.[0-4].* | 6.8.*) gtk_left_out=yes ;;
+        esac
+    fi
+    ;;
+esac
+
 step="start Xvfb"
 start_private_xvfb
 start_private_accessibility
 unset QT_QPA_PLATFORMTHEME NO_AT_BRIDGE
 
 step="start the settings manager"
-"$python" "$here/xsettings_manager.py" "$DOUBLE_CLICK_MS" >"$work/settings.log" 2>&1 &
+"$python" "$here/xsettings_manager.py" "$DOUBLE_CLICK_MS" ${theme:+"$theme"} >"$work/settings.log" 2>&1 &
 started+=($!)
 wait_until "the settings manager did not start" grep -qx ready "$work/settings.log"
 
@@ -76,6 +109,9 @@ run() {
     shown=$(milliseconds)
     step="$name: the accessibility tree"
     "$python" "$here/quiz_applications.py" "$app_pid" || fail "the tree does not hold the quiz once"
+    if [[ $name == own-theme && -n $gtk_left_out ]] && grep -q libgtk-3 "/proc/$app_pid/maps"; then
+        fail "the quiz started GTK for colours it knows (Qt $qt_version)"
+    fi
     step="$name: a click within the double-click time"
     read -r x y < <("$python" "$here/button_centre.py" "$app_pid" "$(title_of 1)") ||
         fail "no button found"
@@ -105,5 +141,5 @@ run gtk-theme QT_QPA_PLATFORMTHEME=gtk3
 step="compare the pictures"
 cmp -s "$work/own-theme.ppm" "$work/gtk-theme.ppm" ||
     fail "question 1 looks different from what the GTK theme gives"
-echo "ok: $desktop: one application in the tree, question 1 as the GTK theme draws it and" \
+echo "ok: $case_label: one application in the tree, question 1 as the GTK theme draws it and" \
     "clicked as the desktop's double-click time says"

@@ -1,9 +1,10 @@
-"""A desktop's settings manager for X clients, as GNOME's or Xfce's, with one setting.
+"""A desktop's settings manager for X clients, as GNOME's or Xfce's, with a setting or two.
 
-  xsettings_manager.py DOUBLE-CLICK-MS
+  xsettings_manager.py DOUBLE-CLICK-MS [GTK-THEME]
 
 Owns the XSETTINGS selection of the display's first screen and publishes
-Net/DoubleClickTime, then prints "ready" and keeps the selection until it is stopped.
+Net/DoubleClickTime and, if one is given, the GTK theme's name as Net/ThemeName, then
+prints "ready" and keeps the selection until it is stopped.
 """
 
 import struct
@@ -13,14 +14,28 @@ import time
 from Xlib import X, display
 
 
-def integer_setting(name, value):
+def padded(encoded):
+    return encoded + b"\0" * ((4 - len(encoded) % 4) % 4)
+
+
+def setting(kind, name):
     encoded = name.encode()
-    padding = b"\0" * ((4 - len(encoded) % 4) % 4)
-    return struct.pack("<BxH", 0, len(encoded)) + encoded + padding + struct.pack("<Ii", 0, value)
+    return struct.pack("<BxH", kind, len(encoded)) + padded(encoded) + struct.pack("<I", 0)
 
 
-def main(double_click_ms):
+def integer_setting(name, value):
+    return setting(0, name) + struct.pack("<i", value)
+
+
+def text_setting(name, value):
+    encoded = value.encode()
+    return setting(1, name) + struct.pack("<I", len(encoded)) + padded(encoded)
+
+
+def main(double_click_ms, theme=None):
     settings = [integer_setting("Net/DoubleClickTime", double_click_ms)]
+    if theme:
+        settings.append(text_setting("Net/ThemeName", theme))
     # Little-endian, serial 1, then the settings.
     data = struct.pack("<BxxxII", 0, 1, len(settings)) + b"".join(settings)
     dpy = display.Display()
@@ -38,4 +53,4 @@ def main(double_click_ms):
 
 
 if __name__ == "__main__":
-    main(int(sys.argv[1]))
+    main(int(sys.argv[1]), *sys.argv[2:3])
