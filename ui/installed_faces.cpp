@@ -1,15 +1,21 @@
 #include "installed_faces.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSocketNotifier>
+#include <QtEndian>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <optional>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +27,9 @@ namespace {
 constexpr int answerMilliseconds = 500;
 // Far more than the file names of every face a desktop installs.
 constexpr qsizetype longestAnswer = 1 << 20;
+// The answer's length comes first, so that the quiz knows it has all of it without waiting
+// for the helper to end: ending a copy of the quiz takes it some milliseconds.
+using AnswerLength = std::uint32_t;
 
 bool writeWhole(int to, const QByteArray& data) {
     for (qsizetype written = 0; written < data.size();) {
@@ -33,7 +42,8 @@ bool writeWhole(int to, const QByteArray& data) {
     return true;
 }
 
-// In the helper process: each file's name followed by a NUL, written to `to`.
+// In the helper process: the answer's length, then each file's name followed by a NUL,
+// written to `to`.
 bool answer(int to, const QByteArray& family, const std::vector<char32_t>& characters) {
     FcConfig* system = FcInitLoadConfigAndFonts();
     if (!system)
@@ -65,30 +75,57 @@ bool answer(int to, const QByteArray& family, const std::vector<char32_t>& chara
         files += '\0';
     }
     // The process ends at once: nothing of this is freed.
-    return writeWhole(to, files);
+    const auto length = qToLittleEndian(static_cast<AnswerLength>(files.size()));
+    return writeWhole(to,
+                      QByteArray(reinterpret_cast<const char*>(&length), sizeof length) + files);
 }
 
-// Everything the helper writes, until it closes its end; false when that takes longer
-// than the helper is given or comes to more than any answer can be.
-bool readWhole(int from, QByteArray& into) {
+// The helper's whole answer, without its length; nothing when it takes longer than the
+// helper is given, comes to more than any answer can be or breaks off.
+std::optional<QByteArray> readAnswer(int from) {
     const QDeadlineTimer deadline(answerMilliseconds);
+    QByteArray answer;
     char buffer[4096];
     for (;;) {
+        if (answer.size() >= qsizetype(sizeof(AnswerLength))) {
+            const auto length = qFromLittleEndian<AnswerLength>(answer.constData());
+            if (length > longestAnswer)
+                return std::nullopt;
+            if (answer.size() == qsizetype(sizeof(AnswerLength) + length))
+                return answer.sliced(sizeof(AnswerLength));
+        }
         pollfd readable{from, POLLIN, 0};
         const int ready = ::poll(&readable, 1, static_cast<int>(deadline.remainingTime()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
-            return false;
+            return std::nullopt;
         const ssize_t got = ::read(from, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
-            return got == 0;
-        into.append(buffer, got);
-        if (into.size() > longestAnswer)
-            return false;
+        if (got <= 0 || answer.size() + got > qsizetype(sizeof(AnswerLength)) + longestAnswer)
+            return std::nullopt;
+        answer.append(buffer, got);
     }
+}
+
+// The helper, which has answered, is reaped once it has ended, while the quiz goes on.
+void reapWhenEnded(pid_t helper) {
+    // glibc 2.36's <sys/pidfd.h> lacks C linkage for C++: the system call is made itself.
+    const int ended =
+        QCoreApplication::instance() ? static_cast<int>(::syscall(SYS_pidfd_open, helper, 0)) : -1;
+    if (ended < 0) {
+        while (::waitpid(helper, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return;
+    }
+    auto* notifier = new QSocketNotifier(ended, QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, helper, ended] {
+        ::waitpid(helper, nullptr, WNOHANG);
+        notifier->setEnabled(false); // before its descriptor goes
+        ::close(ended);
+        notifier->deleteLater();
+    });
 }
 
 } // namespace
@@ -116,22 +153,21 @@ QStringList installedFaceFilesFor(const QString& family, const std::vector<char3
         ::_exit(answer(ends[1], familyName, characters) ? EXIT_SUCCESS : EXIT_FAILURE);
     }
     ::close(ends[1]);
-    QByteArray files;
-    const bool answered = helper > 0 && readWhole(ends[0], files);
+    const std::optional<QByteArray> files =
+        helper > 0 ? readAnswer(ends[0]) : std::optional<QByteArray>();
     ::close(ends[0]);
-    int status = 0;
-    if (helper > 0) {
-        if (!answered)
+    if (!files) {
+        if (helper > 0) {
             ::kill(helper, SIGKILL);
-        while (::waitpid(helper, &status, 0) < 0 && errno == EINTR) {
+            while (::waitpid(helper, nullptr, 0) < 0 && errno == EINTR) {
+            }
         }
-    }
-    if (!answered || !WIFEXITED(status) || WEXITSTATUS(status) != EXIT_SUCCESS) {
         gaveUp = true;
         return {};
     }
+    reapWhenEnded(helper);
     QStringList names;
-    for (const QByteArray& file : files.split('\0'))
+    for (const QByteArray& file : files->split('\0'))
         if (!file.isEmpty())
             names << QFile::decodeName(file);
     return names;

@@ -127,12 +127,15 @@ cmp -s "$work/text" "$work/taken" ||
     fail "the field holds $(wc -m <"$work/taken") characters, not the $(wc -m <"$work/text") given"
 
 if [[ $case_name == fontconfig-* ]]; then
-    step="memory and helpers"
+    step="memory"
     peak=$(awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$app_pid/status")
     ((peak < MEMORY_MIB)) || fail "the program grew to $peak MiB"
-    left=$(pgrep -P "$app_pid" | tr '\n' ' ')
-    [[ -z $left ]] || fail "processes the program started are still running: $left"
 fi
+# The copy of the quiz that read the system's font configuration has ended and been reaped,
+# whether it answered or not.
+step="helpers"
+left=$(pgrep -P "$app_pid" | tr '\n' ' ')
+[[ -z $left ]] || fail "processes the program started are still there: $left"
 
 step="close form1"
 "$python" "$tool" close "$wid" || fail "could not send WM_DELETE_WINDOW"
