@@ -43,6 +43,12 @@ bool darkByName(std::string_view gtkTheme) {
     return name.contains("-dark") || name.contains(":dark");
 }
 
+// Whether Qt would find its GTK theme (Debian's qt6-gtk-platformtheme) where it looks first.
+bool gtkThemeInstalled() {
+    return QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                             u"/platformthemes/libqgtk3.so"_s);
+}
+
 // Qt's choice of platform where the user names none: Wayland in a Wayland session.
 bool toolkitOnX11() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -106,6 +112,8 @@ ToolkitTheme::ToolkitTheme() {
     if (gtkThemeAddsOnlySettings()) {
         if (darkByName(*gtkTheme))
             return;
+    } else if (!gtkThemeInstalled()) {
+        return; // Qt takes its GNOME theme and its own colours: nothing to stand in for
     } else if (m_palettes = gtkThemePalettes(*gtkTheme); !m_palettes) {
         return;
     }
