@@ -21,18 +21,16 @@ struct RoleColours {
     QRgb disabled;
 };
 
-// The roles in which a class of controls differs from the application's palette.
-struct ClassColours {
-    const char* className;
-    std::span<const RoleColours> roles;
-};
-
 } // namespace
 
+// The application's palette, and the roles in which each group of classes differs from it.
 struct GtkThemePalettes {
     std::string_view gtkTheme;
     std::span<const RoleColours> application;
-    std::span<const ClassColours> classes;
+    std::span<const RoleColours> others;
+    std::span<const RoleColours> checks;
+    std::span<const RoleColours> captions;
+    std::span<const RoleColours> fields;
 };
 
 namespace {
@@ -63,41 +61,23 @@ constexpr RoleColours adwaitaSystem[] = {
     {QPalette::PlaceholderText,      0xff646464, 0xff646464, 0xff646464},
     {QPalette::Accent,               0xff308cc6, 0xff308cc6, 0xff919191},
 };
-constexpr RoleColours adwaitaOthers[] = { // every other class it colours
+constexpr RoleColours adwaitaOthers[] = {
     {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours adwaitaChecks[] = { // QCheckBox, QRadioButton
+constexpr RoleColours adwaitaChecks[] = {
     {QPalette::WindowText,           0xff000000, 0xff000000, 0xff7d7c7c},
     {QPalette::Text,                 0xff2e3436, 0xff2e3436, 0xff2e3436},
     {QPalette::Base,                 0xfff6f5f4, 0xfff6f5f4, 0xfff6f5f4},
     {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours adwaitaCaptions[] = { // QTabBar, QLabel, QGroupBox
+constexpr RoleColours adwaitaCaptions[] = {
     {QPalette::WindowText,           0xff000000, 0xff000000, 0xff7d7c7c},
     {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours adwaitaFields[] = { // QLineEdit
+constexpr RoleColours adwaitaFields[] = {
     {QPalette::Base,                 0xfff6f5f4, 0xfff6f5f4, 0xfff6f5f4},
     {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr ClassColours adwaitaClasses[] = {
-    {"QToolButton", adwaitaOthers},
-    {"QAbstractButton", adwaitaOthers},
-    {"QHeaderView", adwaitaOthers},
-    {"QAbstractItemView", adwaitaOthers},
-    {"QMessageBoxLabel", adwaitaOthers},
-    {"QMenu", adwaitaOthers},
-    {"QMenuBar", adwaitaOthers},
-    {"QTextEdit", adwaitaOthers},
-    {"QTextControl", adwaitaOthers},
-    {"QCheckBox", adwaitaChecks},
-    {"QRadioButton", adwaitaChecks},
-    {"QTabBar", adwaitaCaptions},
-    {"QLabel", adwaitaCaptions},
-    {"QGroupBox", adwaitaCaptions},
-    {"QLineEdit", adwaitaFields},
-};
-
 // "HighContrast"
 constexpr RoleColours highContrastSystem[] = {
     // role                        active      inactive    disabled
@@ -123,41 +103,23 @@ constexpr RoleColours highContrastSystem[] = {
     {QPalette::PlaceholderText,      0xff646464, 0xff646464, 0xff646464},
     {QPalette::Accent,               0xff308cc6, 0xff308cc6, 0xff919191},
 };
-constexpr RoleColours highContrastOthers[] = { // every other class it colours
+constexpr RoleColours highContrastOthers[] = {
     {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours highContrastChecks[] = { // QCheckBox, QRadioButton
+constexpr RoleColours highContrastChecks[] = {
     {QPalette::WindowText,           0xff000000, 0xff000000, 0xff7f7f7e},
     {QPalette::Text,                 0xff272c2e, 0xff272c2e, 0xff272c2e},
     {QPalette::Base,                 0xfffdfdfc, 0xfffdfdfc, 0xfffdfdfc},
     {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours highContrastCaptions[] = { // QTabBar, QLabel, QGroupBox
+constexpr RoleColours highContrastCaptions[] = {
     {QPalette::WindowText,           0xff000000, 0xff000000, 0xff7f7f7e},
     {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours highContrastFields[] = { // QLineEdit
+constexpr RoleColours highContrastFields[] = {
     {QPalette::Base,                 0xfffdfdfc, 0xfffdfdfc, 0xfffdfdfc},
     {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr ClassColours highContrastClasses[] = {
-    {"QToolButton", highContrastOthers},
-    {"QAbstractButton", highContrastOthers},
-    {"QHeaderView", highContrastOthers},
-    {"QAbstractItemView", highContrastOthers},
-    {"QMessageBoxLabel", highContrastOthers},
-    {"QMenu", highContrastOthers},
-    {"QMenuBar", highContrastOthers},
-    {"QTextEdit", highContrastOthers},
-    {"QTextControl", highContrastOthers},
-    {"QCheckBox", highContrastChecks},
-    {"QRadioButton", highContrastChecks},
-    {"QTabBar", highContrastCaptions},
-    {"QLabel", highContrastCaptions},
-    {"QGroupBox", highContrastCaptions},
-    {"QLineEdit", highContrastFields},
-};
-
 // "HighContrastInverse"
 constexpr RoleColours highContrastInverseSystem[] = {
     // role                        active      inactive    disabled
@@ -183,49 +145,57 @@ constexpr RoleColours highContrastInverseSystem[] = {
     {QPalette::PlaceholderText,      0xff9b9b9b, 0xff9b9b9b, 0xff9b9b9b},
     {QPalette::Accent,               0xff308cc6, 0xff308cc6, 0xff919191},
 };
-constexpr RoleColours highContrastInverseOthers[] = { // every other class it colours
+constexpr RoleColours highContrastInverseOthers[] = {
     {QPalette::Link,                 0xff0000ff, 0xff0000ff, 0xff0000ff},
     {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours highContrastInverseChecks[] = { // QCheckBox, QRadioButton
+constexpr RoleColours highContrastInverseChecks[] = {
     {QPalette::WindowText,           0xffffffff, 0xffffffff, 0xff979797},
     {QPalette::Text,                 0xfff3f3f1, 0xfff3f3f1, 0xfff3f3f1},
     {QPalette::Base,                 0xff303030, 0xff303030, 0xff303030},
     {QPalette::Link,                 0xff0000ff, 0xff0000ff, 0xff0000ff},
     {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours highContrastInverseCaptions[] = { // QTabBar, QLabel, QGroupBox
+constexpr RoleColours highContrastInverseCaptions[] = {
     {QPalette::WindowText,           0xffffffff, 0xffffffff, 0xff979797},
     {QPalette::Link,                 0xff0000ff, 0xff0000ff, 0xff0000ff},
     {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr RoleColours highContrastInverseFields[] = { // QLineEdit
+constexpr RoleColours highContrastInverseFields[] = {
     {QPalette::Base,                 0xff303030, 0xff303030, 0xff303030},
     {QPalette::Link,                 0xff0000ff, 0xff0000ff, 0xff0000ff},
     {QPalette::Accent,               0xff000000, 0xff000000, 0xff000000},
 };
-constexpr ClassColours highContrastInverseClasses[] = {
-    {"QToolButton", highContrastInverseOthers},
-    {"QAbstractButton", highContrastInverseOthers},
-    {"QHeaderView", highContrastInverseOthers},
-    {"QAbstractItemView", highContrastInverseOthers},
-    {"QMessageBoxLabel", highContrastInverseOthers},
-    {"QMenu", highContrastInverseOthers},
-    {"QMenuBar", highContrastInverseOthers},
-    {"QTextEdit", highContrastInverseOthers},
-    {"QTextControl", highContrastInverseOthers},
-    {"QCheckBox", highContrastInverseChecks},
-    {"QRadioButton", highContrastInverseChecks},
-    {"QTabBar", highContrastInverseCaptions},
-    {"QLabel", highContrastInverseCaptions},
-    {"QGroupBox", highContrastInverseCaptions},
-    {"QLineEdit", highContrastInverseFields},
+constexpr GtkThemePalettes builtInThemes[] = {
+    {"Adwaita", adwaitaSystem, adwaitaOthers, adwaitaChecks, adwaitaCaptions, adwaitaFields},
+    {"HighContrast", highContrastSystem, highContrastOthers, highContrastChecks,
+     highContrastCaptions, highContrastFields},
+    {"HighContrastInverse", highContrastInverseSystem, highContrastInverseOthers,
+     highContrastInverseChecks, highContrastInverseCaptions, highContrastInverseFields},
 };
 
-constexpr GtkThemePalettes builtInThemes[] = {
-    {"Adwaita", adwaitaSystem, adwaitaClasses},
-    {"HighContrast", highContrastSystem, highContrastClasses},
-    {"HighContrastInverse", highContrastInverseSystem, highContrastInverseClasses},
+// The classes to which the GTK theme gives palettes of their own, each in its group: the
+// same in every built-in theme.
+struct ThemedClass {
+    const char* className;
+    std::span<const RoleColours> GtkThemePalettes::*group;
+};
+constexpr ThemedClass themedClasses[] = {
+    {"QToolButton",       &GtkThemePalettes::others},
+    {"QAbstractButton",   &GtkThemePalettes::others},
+    {"QHeaderView",       &GtkThemePalettes::others},
+    {"QAbstractItemView", &GtkThemePalettes::others},
+    {"QMessageBoxLabel",  &GtkThemePalettes::others},
+    {"QMenu",             &GtkThemePalettes::others},
+    {"QMenuBar",          &GtkThemePalettes::others},
+    {"QTextEdit",         &GtkThemePalettes::others},
+    {"QTextControl",      &GtkThemePalettes::others},
+    {"QCheckBox",         &GtkThemePalettes::checks},
+    {"QRadioButton",      &GtkThemePalettes::checks},
+    {"QTabBar",           &GtkThemePalettes::captions},
+    {"QLabel",            &GtkThemePalettes::captions},
+    {"QGroupBox",         &GtkThemePalettes::captions},
+    {"QLineEdit",         &GtkThemePalettes::fields},
 };
 // clang-format on
 
@@ -253,10 +223,10 @@ void applyGtkThemePalettes(const GtkThemePalettes& palettes) {
     QPalette application;
     setRoles(application, palettes.application);
     QApplication::setPalette(application);
-    for (const ClassColours& colours : palettes.classes) {
+    for (const ThemedClass& themed : themedClasses) {
         QPalette palette = application;
-        setRoles(palette, colours.roles);
-        QApplication::setPalette(palette, colours.className);
+        setRoles(palette, palettes.*themed.group);
+        QApplication::setPalette(palette, themed.className);
     }
 }
 

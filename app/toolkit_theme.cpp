@@ -131,13 +131,12 @@ void ToolkitTheme::toolkitStarted() {
         applyGtkThemePalettes(*m_palettes);
     // The desktop's preferences that the GTK theme would have read from GTK, which takes
     // them from the same settings manager on X11.
-    const ui::XSettings& settings = m_settings;
     QStyleHints* hints = QGuiApplication::styleHints();
-    const auto* doubleClick = setting<std::int32_t>(settings, "Net/DoubleClickTime");
+    const auto* doubleClick = setting<std::int32_t>(m_settings, "Net/DoubleClickTime");
     hints->setMouseDoubleClickInterval(doubleClick ? *doubleClick : gtkDoubleClickMs);
-    const auto* drag = setting<std::int32_t>(settings, "Net/DndDragThreshold");
+    const auto* drag = setting<std::int32_t>(m_settings, "Net/DndDragThreshold");
     hints->setStartDragDistance(drag ? *drag : gtkDragThreshold);
-    if (const auto* icons = setting<std::string>(settings, "Net/IconThemeName"))
+    if (const auto* icons = setting<std::string>(m_settings, "Net/IconThemeName"))
         QIcon::setThemeName(QString::fromStdString(*icons));
 }
 

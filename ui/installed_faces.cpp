@@ -109,14 +109,18 @@ std::optional<QByteArray> readAnswer(int from) {
     }
 }
 
+void reapNow(pid_t helper) {
+    while (::waitpid(helper, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 // The helper, which has answered, is reaped once it has ended, while the quiz goes on.
 void reapWhenEnded(pid_t helper) {
     // glibc 2.36's <sys/pidfd.h> lacks C linkage for C++: the system call is made itself.
     const int ended =
         QCoreApplication::instance() ? static_cast<int>(::syscall(SYS_pidfd_open, helper, 0)) : -1;
     if (ended < 0) {
-        while (::waitpid(helper, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        reapNow(helper);
         return;
     }
     auto* notifier = new QSocketNotifier(ended, QSocketNotifier::Read, qApp);
@@ -159,8 +163,7 @@ QStringList installedFaceFilesFor(const QString& family, const std::vector<char3
     if (!files) {
         if (helper > 0) {
             ::kill(helper, SIGKILL);
-            while (::waitpid(helper, nullptr, 0) < 0 && errno == EINTR) {
-            }
+            reapNow(helper);
         }
         gaveUp = true;
         return {};
