@@ -80,6 +80,14 @@ void stayReachableByScreenReaders() {
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
 }
 
+// Where Qt's platform theme starts GTK (Qt's GTK theme on GNOME or Xfce), GTK's own bridge
+// would show the quiz a second time on the accessibility bus, as an application with no
+// windows; Qt's bridge shows the real one. A user's own setting stands.
+void keepGtkOffTheAccessibilityBus() {
+    if (!qEnvironmentVariableIsSet("NO_AT_BRIDGE"))
+        qputenv("NO_AT_BRIDGE", "1");
+}
+
 // Qt takes a relative path for none.
 bool runtimeFolderNamed() {
     return qEnvironmentVariable("XDG_RUNTIME_DIR").startsWith(u'/');
@@ -178,6 +186,7 @@ std::unique_ptr<QApplication> startInDesktopSession(int& argc, char** argv) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     else
         stayReachableByScreenReaders();
+    keepGtkOffTheAccessibilityBus();
     // The accessibility bridge connects to an accessibility bus named here by itself, past
     // the session bus: one that would start a program counts as none named.
     if (startsAProgram(qgetenv("AT_SPI_BUS_ADDRESS")))

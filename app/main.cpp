@@ -1,5 +1,4 @@
 #include "desktop_session.h"
-#include "toolkit_theme.h"
 #include "window_icon.h"
 
 #include <qt_window_layer.h>
@@ -13,9 +12,7 @@
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
-    quiz::app::ToolkitTheme theme;
     const auto app = quiz::app::startInDesktopSession(argc, argv);
-    theme.toolkitStarted();
     // Desktops find the quiz's entry by this name; title bars and task lists show the icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIZ_APP_ID));
     QApplication::setWindowIcon(QPixmap::fromImage(windowIcon()));

@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# The real quiz on a GTK-based desktop (XDG_CURRENT_DESKTOP=GNOME or XFCE), where Qt would
-# start its GTK theme: on a private Xvfb, a private session bus and the accessibility bus
-# and registry of at-spi2-core. Runs the quiz twice, once as it starts by itself and once
-# with that theme asked for by name (QT_QPA_PLATFORMTHEME=gtk3), and checks each time
-# that the accessibility tree holds the quiz once, that question 1 looks the same pixel for
-# pixel both times, and that its button takes no click within the double-click time that
-# the desktop's settings manager gives and a click after it: the quiz's own choice of theme
-# leaves the desktop's colours and preferences as the GTK theme gives them. Where the quiz
-# knows the GTK theme's colours itself (GTK's built-in themes, named by the settings manager
-# alone), it must not have started GTK for them.
+# The real quiz on a GTK-based desktop (XDG_CURRENT_DESKTOP=GNOME or XFCE), where Qt starts
+# its GTK theme for any Qt program: on a private Xvfb, a private session bus and the
+# accessibility bus and registry of at-spi2-core. Runs the quiz twice, once as it starts by
+# itself and once with that theme asked for by name (QT_QPA_PLATFORMTHEME=gtk3), and checks
+# each time that the accessibility tree holds the quiz once, that question 1 looks the same
+# pixel for pixel both times, and that its button takes no click within the double-click
+# time that the desktop's settings manager gives and a click after it. Started by itself,
+# the quiz must have loaded Qt's GTK theme, as a bare Qt window does there.
 #
 # Usage: quiz_on_gtk_desktop.sh PATH-TO-light-quanta-quiz DESKTOP [GTK-SETUP]
 # GTK-SETUP: the settings manager's theme (HighContrast, HighContrastInverse, Adwaita-dark),
@@ -60,21 +58,6 @@ prefer-dark)
     ;;
 *) theme=$gtk_setup ;;
 esac
-# Whether the quiz should get the colours without GTK: for a light theme named by the
-# settings manager, where Qt up to 6.4 takes no colours from GTK and those of Qt 6.8 for
-# GTK's built-in themes are known; a system-wide GTK settings file leaves them to GTK.
-qt_version=$(qtpaths6 --qt-version 2>/dev/null) || qt_version=unknown
-gtk_left_out=""
-case $gtk_setup in
-"" | HighContrast | HighContrastInverse)
-    if [[ ! -e /etc/gtk-3.0/settings.ini ]]; then
-        case $qt_version in
-        6.[0-4].* | 6.8.*) gtk_left_out=yes ;;
-        esac
-    fi
-    ;;
-esac
-
 step="start Xvfb"
 start_private_xvfb
 start_private_accessibility
@@ -109,9 +92,9 @@ run() {
     shown=$(milliseconds)
     step="$name: the accessibility tree"
     "$python" "$here/quiz_applications.py" "$app_pid" || fail "the tree does not hold the quiz once"
-    if [[ $name == own-theme && -n $gtk_left_out ]] && grep -q libgtk-3 "/proc/$app_pid/maps"; then
-        fail "the quiz started GTK for colours it knows (Qt $qt_version)"
-    fi
+    step="$name: the platform theme"
+    grep -qF "$plugins/platformthemes/libqgtk3.so" "/proc/$app_pid/maps" ||
+        fail "the quiz did not load Qt's GTK theme, which Qt loads for any Qt program here"
     step="$name: a click within the double-click time"
     read -r x y < <("$python" "$here/button_centre.py" "$app_pid" "$(title_of 1)") ||
         fail "no button found"

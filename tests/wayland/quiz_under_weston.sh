@@ -5,10 +5,13 @@
 # accessibility tree, answers every window through the field's editable text, presses the
 # button through its action and reads the count in the result window. Weston's own log of
 # the protocol then shows what a desktop sees: form1 came up with the app id that is the
-# desktop entry's name, and so did every other window.
+# desktop entry's name, and so did every other window. Last, the quiz starts once more as on
+# GNOME's Wayland session, where DISPLAY names Xwayland too: under strace it must open no
+# connection to an X server, for a compositor that starts Xwayland on demand would start
+# one for nothing.
 #
 # Usage: quiz_under_weston.sh PATH-TO-light-quanta-quiz PATH-TO-DESKTOP-ENTRY
-# Needs: weston; qt6-wayland; python3 with pyatspi (python3-pyatspi); dbus-daemon
+# Needs: weston; qt6-wayland; strace; python3 with pyatspi (python3-pyatspi); dbus-daemon
 # (dbus-daemon); dbus-send (dbus-bin); at-spi-bus-launcher and at-spi2-registryd
 # (at-spi2-core).
 
@@ -29,7 +32,7 @@ clean_up_on_exit
 
 [[ -n $app && -x $app && $entry == *.desktop && -f $entry ]] ||
     fail "usage: $0 PATH-TO-light-quanta-quiz PATH-TO-DESKTOP-ENTRY (got '$app' '$entry')"
-require_commands weston
+require_commands weston strace
 python=$(python_with pyatspi python3-pyatspi) || exit 1
 app_id=$(basename "$entry" .desktop)
 
@@ -69,3 +72,23 @@ others=$(sed -n 's/.* rq xdg_toplevel@[0-9]*\.set_app_id("\(.*\)")$/\1/p' "$work
     sort -u)
 [[ $others == "$app_id" ]] || fail "the windows' app ids are: $others"
 echo "ok: on Wayland, form1 and every other window came up as $app_id"
+
+step="no X on Wayland"
+form1_titles() { grep -c "set_title(\"$(title_of 1)\")" "$work/weston.log"; }
+shown_before=$(form1_titles)
+# A display that a server could answer on: the connection must not even be tried.
+trace=$work/connect.trace
+env DISPLAY=:0 XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland \
+    strace -f -qq -e trace=connect -o "$trace" -- "$app" >"$work/quiz-gnome.log" 2>&1 &
+tracer=$!
+started+=("$tracer")
+shown_again() { (($(form1_titles) > shown_before)); }
+wait_until "form1 did not come up again" shown_again
+# The tracer ends with the quiz.
+app_pid=$(pgrep -P "$tracer" -n) || fail "the quiz is not running under strace"
+stop "$app_pid"
+app_pid=""
+wait "$tracer" 2>/dev/null
+x_connects=$(grep -E 'connect\(.*X11-unix' "$trace")
+[[ -z $x_connects ]] || fail "on Wayland the quiz connected to an X server: $x_connects"
+echo "ok: on Wayland with DISPLAY also set, the quiz opened no X connection"
