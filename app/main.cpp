@@ -1,6 +1,6 @@
-#include "desktop_session.h"
 #include "window_icon.h"
 
+#include <desktop_session.h>
 #include <qt_window_layer.h>
 #include <quiz_fonts.h>
 #include <quiz_run.h>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
-    const auto app = quiz::app::startInDesktopSession(argc, argv);
+    const auto app = quiz::desktop::startInDesktopSession(argc, argv);
     // Desktops find the quiz's entry by this name; title bars and task lists show the icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIZ_APP_ID));
     QApplication::setWindowIcon(QPixmap::fromImage(windowIcon()));
@@ -23,9 +23,6 @@ int main(int argc, char* argv[]) {
                      qPrintable(unloaded));
         return EXIT_FAILURE;
     }
-    // A blinking caret is a timer that wakes the quiz twice a second while the learner
-    // thinks; a steady one lets it sleep until a key or a click arrives.
-    QApplication::setCursorFlashTime(0);
 
     quiz::ui::QtWindowLayer windows;
     quiz::QuizRun run(windows);

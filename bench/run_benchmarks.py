@@ -7,7 +7,7 @@ bare window of form1's size), bench/bench_plain_window (the question windows in 
 widgets, the peer for the steps), each linked with the paint probe, which reports on
 standard output when a window has been painted, and bench/bench_xcb_window, the same
 window on raw xcb, the floor for scale. bench/bench_script_paste times a first paste into
-the quiz's field in scripts the embedded faces lack, against as many Cyrillic letters.
+the quiz's field in scripts the stand-in faces lack, against as many Cyrillic letters.
 With no measure named, all are taken.
 
 The session is a learner's: a private Xvfb, a private session bus, the accessibility bus
@@ -48,7 +48,7 @@ GOAL_STARTUP_SAME_FACES = 1.05  # against a bare window that has only the quiz's
 GOAL_STARTUP_MEMORY = 1.05
 GOAL_STEP = 1.10
 GOAL_RUN_MEMORY = 1.05
-GOAL_PASTE = 2.0  # against a paste of as many letters that the embedded faces have
+GOAL_PASTE = 2.0  # against a paste of as many letters that the stand-in faces have
 
 PASTE_RUNS = 7
 PASTE_CASES = (
@@ -482,20 +482,22 @@ def frames_rows(bench):
 
 
 def idle_rows(bench):
+    # The caret in form1's field blinks as the desktop says: the plain-Qt window, whose
+    # field has the focus too, is the honest peer.
     with Session(bench.work) as session:
-        quiz, bare = bench.program("quiz", session), bench.program("bare_window", session)
-        (quiz_count, quiz_threads), (bare_count, bare_threads) = idle_wakeups([quiz, bare])
+        quiz, plain = bench.program("quiz", session), bench.program("plain_window", session)
+        (quiz_count, quiz_threads), (plain_count, plain_threads) = idle_wakeups([quiz, plain])
     rows = [(
-        f"context switches while form1 waits {IDLE_SECONDS} s, all threads (peer: bare window)",
+        f"context switches while form1 waits {IDLE_SECONDS} s, all threads (peer: plain Qt)",
         str(quiz_count),
-        str(bare_count),
+        str(plain_count),
         "-",
-        "0",
-        "met" if quiz_count == 0 else "MISSED",
+        "<= peer",
+        "met" if quiz_count <= plain_count else "MISSED",
     )]
     notes = [
         f"idle {name}: by thread: " + ", ".join(f"{t} {n}" for t, n in sorted(threads.items()))
-        for name, threads in (("quiz", quiz_threads), ("bare", bare_threads))
+        for name, threads in (("quiz", quiz_threads), ("plain", plain_threads))
         if threads
     ]
     return rows, notes

@@ -4,6 +4,7 @@
 #include <qt_window_layer.h>
 #include <quiz_fonts.h>
 #include <quiz_run.h>
+#include <stand_in_faces.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,7 +28,7 @@ struct Range {
     char32_t last;
 };
 
-// Letters of ten scripts, most of which the embedded faces lack: Greek, Arabic, Hebrew,
+// Letters of ten scripts, most of which the stand-in faces lack: Greek, Arabic, Hebrew,
 // Devanagari, Thai, CJK ideographs, emoji, Georgian, Armenian and runes.
 constexpr std::array<Range, 10> tenScripts{{{U'\u0391', U'\u03A1'},
                                             {U'\u0621', U'\u064A'},
@@ -52,7 +53,7 @@ void append(QString& text, Range range, long count) {
 // The pasted text: `count` characters of one script, or of the ten in ten equal runs.
 QString textOf(const char* script, long count) {
     QString text;
-    if (std::strcmp(script, "cyrillic") == 0) // the embedded faces have these
+    if (std::strcmp(script, "cyrillic") == 0) // the stand-in faces have these
         append(text, {U'\u0410', U'\u044F'}, count);
     else if (std::strcmp(script, "cjk") == 0) // U+4E00 to U+9FFF: 20,992 ideographs
         append(text, {U'\u4E00', U'\u9FFF'}, count);
@@ -67,7 +68,7 @@ QString textOf(const char* script, long count) {
 
 } // namespace
 
-// A paste into form1's Text1 of the real quiz, in a script the embedded faces may lack: the
+// A paste into form1's Text1 of the real quiz, in a script the stand-in faces may lack: the
 // time from Ctrl+V until the field has taken the text and drawn it with the faces it needs,
 // in a fresh program, as a learner's first paste is. With faces-known the installed faces
 // for the text are registered and given to the field before: what is left is the toolkit's
@@ -96,9 +97,9 @@ int main(int argc, char* argv[]) {
     field->setFocus();
     if (argc > 3 && std::strcmp(argv[3], "faces-known") == 0) {
         const QList<uint> characters = text.toUcs4();
-        QStringList families{quiz::ui::standInFamily()};
-        for (const QString& file : quiz::ui::installedFaceFilesFor(
-                 quiz::ui::standInFamily(), {characters.begin(), characters.end()}))
+        QStringList families{quiz::desktop::standInFamily()};
+        for (const QString& file : quiz::desktop::installedFaceFilesFor(
+                 quiz::desktop::standInFamily(), {characters.begin(), characters.end()}))
             families +=
                 QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
         QFont font = field->font();

@@ -10,7 +10,7 @@
 # installs the Debian packages it needs when run as root.
 #
 # The pictures are the same on every run: the screen has 96 DPI and no scaling, the title
-# bars use the embedded face's Liberation Sans, the pointer stays off the windows, every
+# bars use the stand-in's Liberation Sans, the pointer stays off the windows, every
 # answer is right (the result shows 15), and where the caret blinks in the answer field the
 # picture shows it.
 

@@ -1,9 +1,10 @@
 #include "control_factory.h"
 #include "answer_illustrations.h"
-#include "fallback_faces.h"
 #include "qt_text.h"
 #include "quiz_style.h"
 #include "submit_button.h"
+
+#include <fallback_faces.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,8 +49,8 @@ QLineEdit* createAnswerField(QWidget& window) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, answerFieldColour);
     field->setPalette(palette);
-    // A character the embedded faces lack is drawn from an installed face, not as a box.
-    drawTypedCharacters(*field);
+    // A character the stand-in faces lack is drawn from an installed face, not as a box.
+    desktop::drawTypedCharacters(*field);
     return field;
 }
 

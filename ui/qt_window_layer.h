@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lost_window_watch.h"
+#include <lost_window_watch.h>
 
 #include <quiz_run.h>
 
@@ -37,7 +37,7 @@ private:
     QuestionWindow& questionWindow(std::string_view windowName) const;
 
     QuizRun* m_run = nullptr;
-    LostWindowWatch m_lostWindowWatch;
+    desktop::LostWindowWatch m_lostWindowWatch;
     std::map<std::string, std::unique_ptr<QWidget>, std::less<>> m_windows;
 };
 

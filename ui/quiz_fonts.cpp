@@ -1,12 +1,9 @@
 #include "quiz_fonts.h"
-#include "quiz_font_config.h"
 #include "quiz_style.h"
-#include "stand_in_faces.h"
+
+#include <stand_in_faces.h>
 
 #include <QApplication>
-#include <QFontDatabase>
-
-using namespace Qt::StringLiterals;
 
 namespace quiz::ui {
 namespace {
@@ -15,29 +12,16 @@ constexpr int menuPoints = 12;
 
 } // namespace
 
-QString standInFamily() {
-    return u"Liberation Sans"_s;
-}
-
 bool registerQuizFonts(QString* unloaded) {
-    useQuizFontConfiguration();
     // The faces the windows name have no Cyrillic on Linux, and the stand-in's widths
     // decide whether every label shows whole: one face, the same on every machine.
-    bool loaded = true;
-    for (const QString& file : standInFaceFiles()) {
-        if (!addStandInFace(file) && loaded) {
-            loaded = false;
-            if (unloaded)
-                *unloaded = file;
-        }
-    }
-
+    const bool loaded = desktop::loadStandInFaces(unloaded);
     // The answer field lays out its text in the default font as it is made, before it
     // takes its own: at the field's size that is a font the window needs anyway, at any
     // other it would be loaded only to be thrown away.
     QApplication::setFont(quizFont(fieldFont));
     // Menus keep the size they had as the default font, the toolkit's 12 points.
-    QApplication::setFont(QFont(standInFamily(), menuPoints), "QMenu");
+    QApplication::setFont(QFont(desktop::standInFamily(), menuPoints), "QMenu");
     return loaded;
 }
 
@@ -45,7 +29,7 @@ QFont quizFont(const FontStyle& style) {
     // The windows' "MS Sans Serif" and the document's "Arial CYR" are asked for by the
     // stand-in's own name: asking for a face that is not installed would cost a search
     // through the system's fallbacks for every font.
-    QFont font(standInFamily());
+    QFont font(desktop::standInFamily());
     font.setPointSizeF(style.points);
     font.setWeight(style.bold ? QFont::Bold : QFont::Normal);
     font.setUnderline(style.underline);

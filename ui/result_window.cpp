@@ -21,8 +21,8 @@ ResultWindow::ResultWindow(const QuizRun& run) {
             count = static_cast<QLabel*>(widget);
     }
 
-    // Load: the count label keeps its face and only grows to 30 points, then shows the
-    // count as plain digits.
+    // While the window is made, before it is shown, the count is read once: the label keeps
+    // its face and only grows to 30 points, then shows the count as plain digits.
     QFont font = count->font();
     font.setPointSizeF(30.0);
     count->setFont(font);

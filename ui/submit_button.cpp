@@ -1,6 +1,6 @@
 #include "submit_button.h"
 
-#include "x11_key_repeat.h"
+#include <x11_keyboard.h>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -42,7 +42,8 @@ bool startsAStroke(const QKeyEvent& press) {
 // A release that reached no window: the X server knows the key is up.
 void forgetKeysReleasedUnseen() {
     for (auto key = keysDown.begin(); key != keysDown.end();)
-        key = keyDownOnServer(Qt::Key(*key)).value_or(true) ? std::next(key) : keysDown.erase(key);
+        key = desktop::keyDownOnServer(Qt::Key(*key)).value_or(true) ? std::next(key)
+                                                                     : keysDown.erase(key);
 }
 
 // Sees every release that reaches a question window, whichever of its controls has the
@@ -59,7 +60,7 @@ public:
 
 QObject* releaseWatch() {
     static QObject* const watch = [] {
-        repeatHeldKeysAsPresses();
+        desktop::repeatHeldKeysAsPresses();
         return new ReleaseWatch(qApp);
     }();
     return watch;

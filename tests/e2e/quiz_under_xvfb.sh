@@ -7,7 +7,7 @@
 # the same count must show identical pixels in the count label, runs that expect different
 # counts must not, and two counts with the same tens digit (13 and 12 here) must match in
 # that digit's columns, so a count of wrong answers (2, 3) fails. Every run uses the same
-# server and the program's embedded font, so equal counts render pixel for pixel alike.
+# server and the program's stand-in faces, so equal counts render pixel for pixel alike.
 #
 # Usage: quiz_under_xvfb.sh PATH-TO-light-quanta-quiz
 # Needs: Xvfb (xvfb), xdpyinfo (x11-utils), xdotool, python3 with Xlib (python3-xlib).

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Hostile text in form1's answer field of the real quiz on a private Xvfb: a long paste in
-# scripts the embedded faces lack, or a character they lack typed under a broken system
+# scripts the stand-in faces lack, or a character they lack typed under a broken system
 # font configuration. The field must take the text whole and keep answering: the test
 # copies the field's text back through the clipboard and compares it, then closes the
 # window; the program must end with status 0 and print nothing. How long a paste takes is

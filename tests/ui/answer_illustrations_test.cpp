@@ -30,7 +30,7 @@ struct InkSpan {
 // The ink of `text` in the quiz's Liberation Sans at `pixels` per em, from the face's
 // design alone: its outlines and advances in font units, scaled without hinting or rounding.
 InkSpan designInk(const QString& text, qreal pixels) {
-    QFile file(quiz::ui::standInFaceFiles().first());
+    QFile file(quiz::desktop::standInFaceFiles().first());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QRawFont face(file.readAll(), 1, QFont::PreferNoHinting);

@@ -1,11 +1,13 @@
-// The quiz draws with its embedded faces whatever the system's font configuration says:
+// The quiz draws with its stand-in faces whatever the system's font configuration says:
 // every window looks the same when that configuration aliases the faces the quiz asks for
-// to another face, and when the system has no Liberation Sans at all. A character that the
-// embedded faces lack is still drawn, from an installed face.
+// to another face, renders Liberation Sans in a way of its own, and when the system has
+// no Liberation Sans at all. A character that the
+// stand-in faces lack is still drawn, from an installed face.
 
 #include "quiz_app_fixture.h"
 
 #include <quiz_fonts.h>
+#include <stand_in_faces.h>
 
 #include <QLineEdit>
 #include <QMenu>
@@ -81,6 +83,11 @@ private Q_SLOTS:
             << QStringLiteral(FONTS_DIR "/aliased-faces.conf");
         QTest::newRow("fonts-liberation2 not installed")
             << QStringLiteral(FONTS_DIR "/no-liberation.conf");
+        // The toolkit finds the quiz's registered faces by name whatever the aliases say;
+        // the system's rendering rules for that family are what the quiz's own
+        // configuration keeps out.
+        QTest::newRow("Liberation Sans rendered unantialiased, fully hinted, subpixel")
+            << QStringLiteral(FONTS_DIR "/liberation-rendering.conf");
     }
     void everyWindowLooksTheSame() {
         QFETCH(QString, fontconfigFile);
@@ -92,7 +99,7 @@ private Q_SLOTS:
                 qPrintable(u"%1 differs from the normal run's %2"_s.arg(pixels[i], m_normal[i])));
     }
 
-    // A snowman is in no embedded face but in DejaVu Sans: it must not look like a
+    // A snowman is in neither stand-in face but in DejaVu Sans: it must not look like a
     // character of the last private-use plane, which no installed face has.
     void typedCharacterMissingFromTheFacesIsDrawn() {
         QVERIFY(quiz::ui::registerQuizFonts());
@@ -116,10 +123,10 @@ private Q_SLOTS:
         const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
         menu->ensurePolished();
         QCOMPARE(menu->font().pointSizeF(), 12.0);
-        QCOMPARE(menu->font().family(), quiz::ui::standInFamily());
-        // The labels keep the embedded face.
+        QCOMPARE(menu->font().family(), quiz::desktop::standInFamily());
+        // The labels keep the stand-in face.
         QCOMPARE(QFontInfo(form1->findChild<QWidget*>(u"Label1"_s)->font()).family(),
-                 quiz::ui::standInFamily());
+                 quiz::desktop::standInFamily());
     }
 
 private:

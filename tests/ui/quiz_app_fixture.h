@@ -9,8 +9,11 @@
 #include <QTest>
 #include <QWidget>
 
-// A whole quiz, its windows on the current platform: the same wiring as the program's
-// entry point, so a test sees exactly what a learner would.
+// A whole quiz, its windows on the current platform: the window layer and the quiz run,
+// wired as the program's entry point wires them. Left to each test: the stand-in faces
+// (registerQuizFonts, in its initTestCase); left out: the desktop session the entry point
+// starts the toolkit in (see desktop_session.h), the desktop file name and the window
+// icon. A test of the session runs the real program.
 class QuizUnderTest {
 public:
     QuizUnderTest() { windows.attach(run); }

@@ -1,6 +1,7 @@
 #include "quiz_app_fixture.h"
 
 #include <quiz_fonts.h>
+#include <stand_in_faces.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -234,7 +235,7 @@ private Q_SLOTS:
             QCOMPARE(control->font().bold(), expected.bold);
             QCOMPARE(control->font().underline(), expected.underline);
             QVERIFY(!control->font().italic());
-            QCOMPARE(QFontInfo(control->font()).family(), quiz::ui::standInFamily());
+            QCOMPARE(QFontInfo(control->font()).family(), quiz::desktop::standInFamily());
         }
         if (auto* label = *expected.className ? qobject_cast<QLabel*>(control) : nullptr) {
             const QColor colour = *expected.textColour
@@ -300,7 +301,7 @@ private Q_SLOTS:
             QCOMPARE(window->findChild<QLabel*>(labels[i])->text(), expected[i]);
     }
 
-    // With the embedded face, every label shows its whole text inside its box.
+    // With the stand-in face, every label shows its whole text inside its box.
     void everyLabelShowsWhole_data() { noOtherControls_data(); }
 
     void everyLabelShowsWhole() {

@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace quiz::ui {
+namespace quiz::desktop {
 namespace {
 
 // Reading the system's configuration and ranking its faces takes a few milliseconds; a
@@ -176,4 +176,4 @@ QStringList installedFaceFilesFor(const QString& family, const std::vector<char3
     return names;
 }
 
-} // namespace quiz::ui
+} // namespace quiz::desktop

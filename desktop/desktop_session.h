@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <memory>
 
-namespace quiz::app {
+namespace quiz::desktop {
 
 // The toolkit started in the desktop session the quiz finds, without making for itself
 // what the session lacks: where there is no session bus, none is launched; where the
@@ -12,4 +12,4 @@ namespace quiz::app {
 // display can be reached, it prints one line saying so and ends the program with status 1.
 std::unique_ptr<QApplication> startInDesktopSession(int& argc, char** argv);
 
-} // namespace quiz::app
+} // namespace quiz::desktop

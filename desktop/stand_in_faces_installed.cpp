@@ -2,7 +2,7 @@
 
 #include <QFontDatabase>
 
-namespace quiz::ui {
+namespace quiz::desktop {
 
 // The paths the build found the faces at, where the font package the quiz's package depends
 // on installs them. Kept in the program as plain text, which its tests look for.
@@ -15,4 +15,4 @@ bool addStandInFace(const QString& file) {
     return QFontDatabase::addApplicationFont(file) >= 0;
 }
 
-} // namespace quiz::ui
+} // namespace quiz::desktop

@@ -1,6 +1,6 @@
 #include "fallback_faces.h"
 #include "installed_faces.h"
-#include "quiz_fonts.h"
+#include "stand_in_faces.h"
 
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -14,14 +14,14 @@
 
 using namespace Qt::StringLiterals;
 
-namespace quiz::ui {
+namespace quiz::desktop {
 namespace {
 
 constexpr char32_t characterCount = 0x110000;
 
-// Whether the embedded face has `character`, remembered for each character of the Basic
+// Whether the stand-in has `character`, remembered for each character of the Basic
 // Multilingual Plane: the whole text is checked at every change, a long paste included.
-bool embeddedFaceHas(const QRawFont& face, char32_t character) {
+bool standInHas(const QRawFont& face, char32_t character) {
     enum : std::uint8_t { NotAsked, Has, Lacks };
     static std::array<std::uint8_t, 0x10000> known{};
     if (character > 0xFFFF)
@@ -32,7 +32,7 @@ bool embeddedFaceHas(const QRawFont& face, char32_t character) {
     return entry == Has;
 }
 
-// The toolkit notes "OpenType support missing for" the embedded face each time it lays out
+// The toolkit notes "OpenType support missing for" the stand-in each time it lays out
 // text of a script shaped by OpenType rules (Devanagari, Thai, ...) that the face does not
 // cover, before it goes on to the fallbacks: one paste of such text printed hundreds of
 // these lines. The quiz chose that face knowing it; the line says nothing to the learner.
@@ -45,7 +45,7 @@ void dropOpenTypeNotes() {
         });
 }
 
-// The characters of `text` that the embedded face lacks and that were not looked up
+// The characters of `text` that the stand-in lacks and that were not looked up
 // before, each once; they count as looked up from now on.
 std::vector<char32_t> newMissingCharacters(const QRawFont& face, const QString& text) {
     static std::bitset<characterCount> lookedUp;
@@ -57,7 +57,7 @@ std::vector<char32_t> newMissingCharacters(const QRawFont& face, const QString& 
             character = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
-        if (lookedUp.test(character) || embeddedFaceHas(face, character))
+        if (lookedUp.test(character) || standInHas(face, character))
             continue;
         lookedUp.set(character);
         missing.push_back(character);
@@ -81,7 +81,7 @@ void addFallbackFaces(QLineEdit& control, const QString& text) {
                 fallbackFamilies << family;
     }
     // The faces after the first are the control's fallbacks, also for characters looked up
-    // in another window: the text stays in the embedded face wherever that has it.
+    // in another window: the text stays in the stand-in wherever that has it.
     const QStringList families = QStringList{standInFamily()} + fallbackFamilies;
     if (control.font().families() == families)
         return;
@@ -100,4 +100,4 @@ void drawTypedCharacters(QLineEdit& field) {
                      [&field](const QString& text) { addFallbackFaces(field, text); });
 }
 
-} // namespace quiz::ui
+} // namespace quiz::desktop

@@ -2,7 +2,7 @@
 
 class QLineEdit;
 
-namespace quiz::ui {
+namespace quiz::desktop {
 
 // Makes the answer field show what the learner types or pastes as typed rather than as
 // empty boxes: at each change of its text an installed face is brought in for the
@@ -10,4 +10,4 @@ namespace quiz::ui {
 // character is looked up once, all the new ones of a change together.
 void drawTypedCharacters(QLineEdit& field);
 
-} // namespace quiz::ui
+} // namespace quiz::desktop

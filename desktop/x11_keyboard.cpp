@@ -1,4 +1,4 @@
-#include "x11_key_repeat.h"
+#include "x11_keyboard.h"
 
 #include <QGuiApplication>
 
@@ -6,7 +6,7 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
-namespace quiz::ui {
+namespace quiz::desktop {
 namespace {
 
 // The toolkit's own connection: the server keeps the setting per client. None on Wayland
@@ -40,4 +40,4 @@ std::optional<bool> keyDownOnServer(Qt::Key key) {
     return (keys[code / 8] >> (code % 8) & 1) != 0;
 }
 
-} // namespace quiz::ui
+} // namespace quiz::desktop

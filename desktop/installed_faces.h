@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace quiz::ui {
+namespace quiz::desktop {
 
 // The files of the installed faces that draw `characters` for the family `family`, best
 // first, as the system's own font configuration ranks them: for each character the first
@@ -14,4 +14,4 @@ namespace quiz::ui {
 // answer is always empty.
 QStringList installedFaceFilesFor(const QString& family, const std::vector<char32_t>& characters);
 
-} // namespace quiz::ui
+} // namespace quiz::desktop

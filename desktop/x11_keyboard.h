@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace quiz::ui {
+namespace quiz::desktop {
 
 // Asks the X server to repeat a key held down as presses alone, without the release it
 // sends before each repeat otherwise (XKB's detectable auto-repeat). Does nothing where the
@@ -15,4 +15,4 @@ void repeatHeldKeysAsPresses();
 // runs on no X server.
 std::optional<bool> keyDownOnServer(Qt::Key key);
 
-} // namespace quiz::ui
+} // namespace quiz::desktop

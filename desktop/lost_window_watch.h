@@ -2,7 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 
-namespace quiz::ui {
+namespace quiz::desktop {
 
 // Ends the program when another client destroys the quiz's shown window (xdotool
 // windowclose): the run goes on only from that window, so nothing of the quiz can be shown
@@ -15,4 +15,4 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 };
 
-} // namespace quiz::ui
+} // namespace quiz::desktop

@@ -1,5 +1,4 @@
 #include "quiz_font_config.h"
-#include "quiz_fonts.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -8,7 +7,7 @@
 #include <fontconfig/fontconfig.h>
 #include <xcb/xcb.h>
 
-namespace quiz::ui {
+namespace quiz::desktop {
 namespace {
 
 // The X resources of the desktop, where it keeps its text rendering preferences.
@@ -58,14 +57,14 @@ QByteArray renderingEdit(const char* property, const QByteArray& element,
 // lays out and draws every glyph of the field's text, not only those in view, and hinting
 // each new glyph was most of the time a long paste froze the field (1.0 s against 0.3 s
 // for 20,992 ideographs). The stand-in itself keeps the rendering its windows were drawn with.
-QByteArray unhintedFallbackFaces() {
+QByteArray unhintedFallbackFaces(const QString& standInFamily) {
     return "<match target=\"font\"><test name=\"family\" qual=\"all\" compare=\"not_eq\"><string>" +
-           standInFamily().toUtf8() +
+           standInFamily.toUtf8() +
            "</string></test><edit name=\"hintstyle\" mode=\"assign\"><const>hintnone</const>"
            "</edit></match>";
 }
 
-QByteArray configuration() {
+QByteArray configuration(const QString& standInFamily) {
     const QByteArray resources = desktopResources();
     // Xft writes its booleans as 0 and 1.
     QByteArray antialias = resourceValue(resources, "Xft.antialias");
@@ -82,20 +81,21 @@ QByteArray configuration() {
            renderingEdit("rgba", "const", resourceValue(resources, "Xft.rgba"),
                          {"none", "rgb", "bgr", "vrgb", "vbgr"}, {}) +
            renderingEdit("lcdfilter", "const", {}, {}, "lcddefault") + "</match>" +
-           unhintedFallbackFaces() + "</fontconfig>";
+           unhintedFallbackFaces(standInFamily) + "</fontconfig>";
 }
 
 } // namespace
 
-void useQuizFontConfiguration() {
+void useQuizFontConfiguration(const QString& standInFamily) {
     // The system's configuration lists every installed face and aliases families to one
     // another: reading it is most of the quiz's start, and an alias or a missing package
     // there would change the look. The quiz draws only with the faces it brings.
     FcConfig* config = FcConfigCreate();
     if (FcConfigParseAndLoadFromMemory(
-            config, reinterpret_cast<const FcChar8*>(configuration().constData()), FcTrue))
+            config, reinterpret_cast<const FcChar8*>(configuration(standInFamily).constData()),
+            FcTrue))
         FcConfigSetCurrent(config);
     FcConfigDestroy(config);
 }
 
-} // namespace quiz::ui
+} // namespace quiz::desktop

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace quiz::ui {
+namespace quiz::desktop {
 
 QStringList standInFaceFiles() {
     return {u":/fonts/LiberationSans-Regular.ttf"_s, u":/fonts/LiberationSans-Bold.ttf"_s};
@@ -21,4 +21,4 @@ bool addStandInFace(const QString& file) {
                reinterpret_cast<const char*>(resource.data()), resource.size())) >= 0;
 }
 
-} // namespace quiz::ui
+} // namespace quiz::desktop

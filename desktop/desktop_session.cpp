@@ -14,7 +14,24 @@
 
 using namespace Qt::StringLiterals;
 
-namespace quiz::app {
+// What the quiz sets in its own environment, all before the toolkit starts and so before
+// any thread of the toolkit runs; nothing is changed once QApplication exists.
+//
+//   variable                          set to          when                      why
+//   LC_CTYPE                          UTF-8 form      the locale is not UTF-8   Qt 6.8 would
+//                                                     or there is none          say so itself
+//   DBUS_SESSION_BUS_ADDRESS          "disabled:"     no bus, or one that       libdbus would
+//                                                     would be launched         launch one
+//   QT_LINUX_ACCESSIBILITY_ALWAYS_ON  1               a bus; the user set none  Qt 6.4 hides
+//                                                                               from late readers
+//   NO_AT_BRIDGE                      1               the user set none         GTK would show
+//                                                                               the quiz twice
+//   AT_SPI_BUS_ADDRESS                (removed)       it would start a program  the bridge would
+//                                                                               start it
+//   TMPDIR                            "/dev/null"     no runtime folder named   Qt 6.4 would make
+//                                                                               a folder in /tmp
+
+namespace quiz::desktop {
 namespace {
 
 // Where no folder can ever be made.
@@ -203,4 +220,4 @@ std::unique_ptr<QApplication> startInDesktopSession(int& argc, char** argv) {
     return app;
 }
 
-} // namespace quiz::app
+} // namespace quiz::desktop

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <xcb/xcb.h>
 
-namespace quiz::ui {
+namespace quiz::desktop {
 
 bool LostWindowWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t")
@@ -24,4 +24,4 @@ bool LostWindowWatch::nativeEventFilter(const QByteArray& eventType, void* messa
     return false;
 }
 
-} // namespace quiz::ui
+} // namespace quiz::desktop
