@@ -48,7 +48,7 @@ GOAL_STARTUP_SAME_FACES = 1.05  # against a bare window that has only the quiz's
 GOAL_STARTUP_MEMORY = 1.05
 GOAL_STEP = 1.10
 GOAL_RUN_MEMORY = 1.05
-GOAL_PASTE = 2.0  # against a paste of as many letters that the stand-in faces have
+GOAL_PASTE = 1.10  # against the same paste into a plain QLineEdit
 
 PASTE_RUNS = 7
 PASTE_CASES = (
@@ -503,10 +503,11 @@ def idle_rows(bench):
     return rows, notes
 
 
-def paste_run(path, env, script, count):
-    """One fresh quiz's first paste: the time to the field drawn, and the lines it printed."""
-    done = subprocess.run([str(path), script, str(count)], env=env, capture_output=True,
-                          text=True, timeout=WAIT_SECONDS)
+def paste_run(path, env, script, count, variant=None):
+    """One fresh program's first paste: the time to the field drawn, and the lines it
+    printed."""
+    done = subprocess.run([str(path), script, str(count)] + ([variant] if variant else []),
+                          env=env, capture_output=True, text=True, timeout=WAIT_SECONDS)
     report = dict(line.split(maxsplit=1) for line in done.stdout.splitlines() if " " in line)
     if done.returncode != 0 or report.get("holds") != "whole":
         fail(f"bench_script_paste {script} {count} failed: {done.stdout!r} {done.stderr!r}")
@@ -519,16 +520,22 @@ def paste_rows(bench):
     with Session(bench.work) as session:
         for script, count, label in PASTE_CASES:
             paste_run(path, session.env, script, count)  # warms the file cache
-            pasted, yardstick, printed = [], [], 0
+            paste_run(path, session.env, script, count, "plain-field")
+            pasted, plain, cyrillic, printed = [], [], [], 0
             for _ in range(PASTE_RUNS):
                 took, lines = paste_run(path, session.env, script, count)
                 pasted.append(took)
                 printed += lines
-                yardstick.append(paste_run(path, session.env, "cyrillic", count)[0])
-            rows.append(row(f"first paste of {label} to drawn, against as many Cyrillic "
-                            f"letters (n={PASTE_RUNS})", pasted, yardstick, ms, GOAL_PASTE))
+                plain.append(paste_run(path, session.env, script, count, "plain-field")[0])
+                cyrillic.append(paste_run(path, session.env, "cyrillic", count)[0])
+            rows.append(row(f"first paste of {label} to drawn, against a plain QLineEdit "
+                            f"(n={PASTE_RUNS})", pasted, plain, ms, GOAL_PASTE))
+            rows.append(row("the same, against as many Cyrillic letters in the quiz (for scale)",
+                            pasted, cyrillic, ms, None))
             if printed:
                 notes.append(f"paste of {label}: {printed} lines printed in {PASTE_RUNS} runs")
+    notes.append("CJK faces installed: " + ("fonts-noto-cjk" if Path(
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc").exists() else "not Noto CJK"))
     return rows, notes
 
 

@@ -4,7 +4,9 @@
 #include <qt_window_layer.h>
 #include <quiz_fonts.h>
 #include <quiz_run.h>
+#include <quiz_style.h>
 #include <stand_in_faces.h>
+#include <window_layouts.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
@@ -66,36 +69,63 @@ QString textOf(const char* script, long count) {
     return text;
 }
 
+// A plain QLineEdit of Text1's size in a window of form1's, with the fonts and the font
+// configuration any Qt program has on this machine: the peer of the quiz's field.
+QLineEdit* shownPlainField(QWidget& window) {
+    const quiz::ui::QuestionWindowLayout& form1 = quiz::ui::questionWindowLayout("form1");
+    window.resize(quiz::ui::toPixels(form1.clientWidth), quiz::ui::toPixels(form1.clientHeight));
+    auto* field = new QLineEdit(&window);
+    for (const quiz::ui::ControlLayout& control : form1.fixedControls)
+        if (control.role == quiz::ui::Role::AnswerField)
+            field->setGeometry(quiz::ui::toPixels(control.box));
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.windowHandle()->isExposed() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    return window.windowHandle()->isExposed() ? field : nullptr;
+}
+
 } // namespace
 
 // A paste into form1's Text1 of the real quiz, in a script the stand-in faces may lack: the
 // time from Ctrl+V until the field has taken the text and drawn it with the faces it needs,
 // in a fresh program, as a learner's first paste is. With faces-known the installed faces
 // for the text are registered and given to the field before: what is left is the toolkit's
-// own work of laying out and drawing that many glyphs.
-//   bench_script_paste cyrillic|cjk|astral|ten-scripts COUNT [faces-known]
+// own work of laying out and drawing that many glyphs. With plain-field the paste goes to
+// a plain QLineEdit instead.
+//   bench_script_paste cyrillic|cjk|astral|ten-scripts COUNT [faces-known|plain-field]
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    quiz::ui::registerQuizFonts();
     const char* script = argc > 1 ? argv[1] : "cjk";
     const long count = argc > 2 ? std::atol(argv[2]) : 20992;
+    const char* variant = argc > 3 ? argv[3] : "";
     const QString text = textOf(script, count);
     if (text.isEmpty()) {
-        std::fputs(
-            "usage: bench_script_paste cyrillic|cjk|astral|ten-scripts COUNT [faces-known]\n",
-            stderr);
+        std::fputs("usage: bench_script_paste cyrillic|cjk|astral|ten-scripts COUNT "
+                   "[faces-known|plain-field]\n",
+                   stderr);
         return 2;
     }
 
-    quiz::ui::QtWindowLayer windows;
-    quiz::QuizRun run(windows);
-    windows.attach(run);
-    run.start();
-    QLineEdit* field = shownAnswerField(windows);
+    QWidget plainWindow;
+    std::optional<quiz::ui::QtWindowLayer> windows;
+    std::optional<quiz::QuizRun> run;
+    QLineEdit* field = nullptr;
+    if (std::strcmp(variant, "plain-field") == 0) {
+        field = shownPlainField(plainWindow);
+    } else {
+        quiz::ui::registerQuizFonts();
+        windows.emplace();
+        run.emplace(*windows);
+        windows->attach(*run);
+        run->start();
+        field = shownAnswerField(*windows);
+    }
     if (!field)
         return 1;
     field->setFocus();
-    if (argc > 3 && std::strcmp(argv[3], "faces-known") == 0) {
+    if (std::strcmp(variant, "faces-known") == 0) {
         const QList<uint> characters = text.toUcs4();
         QStringList families{quiz::desktop::standInFamily()};
         for (const QString& file : quiz::desktop::installedFaceFilesFor(
