@@ -24,10 +24,6 @@ namespace {
 using CodePoint = std::uint32_t;
 // Every character of Unicode once: more is not a question the quiz asks.
 constexpr std::size_t longestQuestion = 0x110000 * sizeof(CodePoint);
-// The system's configuration and the coverage of every face it lists take 12 MiB of address
-// space with Debian's own faces, some tens with a desktop's; a broken one (an endless file,
-// hundreds of thousands of aliases) would take all there is.
-constexpr rlim_t addressSpace = rlim_t{256} << 20;
 
 // AddressSanitizer reserves terabytes of address space for its shadow at start: the
 // sanitizer build's lookup is bounded by the quiz's deadline alone.
@@ -41,6 +37,10 @@ constexpr rlim_t addressSpace = rlim_t{256} << 20;
 
 void limitAddressSpace() {
 #ifndef FACE_LOOKUP_SANITIZED
+    // The system's configuration and the coverage of every face it lists take 12 MiB of
+    // address space with Debian's own faces, some tens with a desktop's; a broken one (an
+    // endless file, hundreds of thousands of aliases) would take all there is.
+    constexpr rlim_t addressSpace = rlim_t{256} << 20;
     const rlimit limit{addressSpace, addressSpace};
     ::setrlimit(RLIMIT_AS, &limit);
 #endif

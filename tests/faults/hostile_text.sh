@@ -165,7 +165,7 @@ if [[ $case_name == fontconfig-* ]]; then
     ((lookup_peak < LOOKUP_MIB)) || fail "the font lookup grew to $lookup_peak MiB"
     echo "the font lookup ran its own program and peaked at $lookup_peak MiB"
 fi
-# The copy of the quiz that read the system's font configuration has ended and been reaped,
+# The font lookup that read the system's font configuration has ended and been reaped,
 # whether it answered or not.
 step="helpers"
 left=$(pgrep -P "$app_pid" | tr '\n' ' ')
