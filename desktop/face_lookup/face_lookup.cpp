@@ -19,14 +19,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace {
-
-using CodePoint = std::uint32_t;
-// Every character of Unicode once: more is not a question the quiz asks.
-constexpr std::size_t longestQuestion = 0x110000 * sizeof(CodePoint);
-
-// AddressSanitizer reserves terabytes of address space for its shadow at start: the
-// sanitizer build's lookup is bounded by the quiz's deadline alone.
+// AddressSanitizer reserves terabytes of address space for its shadow at start, so the
+// sanitizer build limits what the lookup holds instead: the sanitizer ends it past 128 MiB,
+// which it checks ten times a second.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define FACE_LOOKUP_SANITIZED
@@ -34,6 +29,17 @@ constexpr std::size_t longestQuestion = 0x110000 * sizeof(CodePoint);
 #elif defined(__SANITIZE_ADDRESS__)
 #define FACE_LOOKUP_SANITIZED
 #endif
+#ifdef FACE_LOOKUP_SANITIZED
+extern "C" const char* __asan_default_options() {
+    return "hard_rss_limit_mb=128";
+}
+#endif
+
+namespace {
+
+using CodePoint = std::uint32_t;
+// Every character of Unicode once: more is not a question the quiz asks.
+constexpr std::size_t longestQuestion = 0x110000 * sizeof(CodePoint);
 
 void limitAddressSpace() {
 #ifndef FACE_LOOKUP_SANITIZED
@@ -118,7 +124,11 @@ int main(int argc, char* argv[]) {
     FcConfig* system = FcInitLoadConfigAndFonts();
     if (!system)
         return EXIT_FAILURE;
-    // The process ends at once: nothing of this is freed.
-    return writeAll(STDOUT_FILENO, facesFor(system, argv[1], wanted) + '\0') ? EXIT_SUCCESS
-                                                                             : EXIT_FAILURE;
+    const bool answered = writeAll(STDOUT_FILENO, facesFor(system, argv[1], wanted) + '\0');
+    // The quiz has its answer once both ends of its connection are closed. Then the process
+    // ends at once, freeing nothing and running no exit handlers (in the sanitizer build,
+    // LeakSanitizer's check, which would take seconds over what fontconfig holds).
+    ::close(STDOUT_FILENO);
+    ::close(STDIN_FILENO);
+    ::_exit(answered ? EXIT_SUCCESS : EXIT_FAILURE);
 }
