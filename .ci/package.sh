@@ -84,7 +84,11 @@ dpkg-deb --extract "$deb" "$scratch/unpacked"
 # as unknown without failing; every other check must say yes.
 lookup=$(dpkg-deb --contents "$deb" | grep -o '/usr/[^ ]*/face-lookup$') ||
     fail "the package holds no font lookup"
-hardening-check --nocfprotection "$scratch/unpacked/usr/bin/$package" "$scratch/unpacked$lookup"
+hardening-check --nocfprotection "$scratch/unpacked/usr/bin/$package"
+# The font lookup's reads and copies are into buffers whose size the compiler knows to be
+# enough, or cannot know, and so are left unchecked under _FORTIFY_SOURCE: hardening-check
+# finds no checked function in it, though it is built with the same flags (blhc above).
+hardening-check --nocfprotection --nofortify "$scratch/unpacked$lookup"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
 
