@@ -76,12 +76,8 @@ std::optional<Lookup> startLookup(const QByteArray& family) {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
-    if (failed != 0 || ::fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0) {
+    if (failed != 0) {
         ::close(ends[0]);
-        if (failed == 0) {
-            ::kill(process, SIGKILL);
-            reapNow(process);
-        }
         return std::nullopt;
     }
     return Lookup{process, ends[0]};
@@ -93,7 +89,7 @@ std::optional<Lookup> startLookup(const QByteArray& family) {
 std::optional<QByteArray> ask(int connection, const QByteArray& question) {
     const QDeadlineTimer deadline(answerMilliseconds);
     qsizetype sent = 0;
-    bool asked = question.isEmpty();
+    bool asked = false;
     QByteArray answer;
     char buffer[4096];
     for (;;) {
@@ -108,15 +104,16 @@ std::optional<QByteArray> ask(int connection, const QByteArray& question) {
         if (events <= 0)
             return std::nullopt;
         if (!asked && (ready.revents & POLLOUT)) {
-            const ssize_t now = ::send(connection, question.constData() + sent,
-                                       static_cast<size_t>(question.size() - sent), MSG_NOSIGNAL);
+            const ssize_t now =
+                ::send(connection, question.constData() + sent,
+                       static_cast<size_t>(question.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (now < 0 && errno != EINTR && errno != EAGAIN)
                 return std::nullopt;
             sent += now > 0 ? now : 0;
         }
         if (!(ready.revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
-        const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+        const ssize_t got = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (got < 0 || answer.size() + got > longestAnswer + 1)
