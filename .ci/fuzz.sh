@@ -19,7 +19,7 @@ run() { # target seed-folder [libFuzzer options]
     mkdir -p "$work" build/fuzz/artifacts
     echo "== $target: $seconds s"
     # New inputs go to the first folder, so the committed seeds stay as they are.
-    "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "build/fuzz/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/$target-" "$@" \
         "$work" "$seeds"
 }

@@ -82,11 +82,18 @@ dpkg-deb --extract "$deb" "$scratch/unpacked"
 # Control flow protection is not among Debian 12's build flags (dpkg-buildflags gives it
 # from dpkg 1.22 on), and neither is stack clash protection, which hardening-check reports
 # as unknown without failing; every other check must say yes.
+lookup=$(dpkg-deb --contents "$deb" | grep -o '/usr/[^ ]*/face-lookup$') ||
+    fail "the package holds no font lookup"
 hardening-check --nocfprotection "$scratch/unpacked/usr/bin/$package"
+# The font lookup's reads and copies are into buffers whose size the compiler knows to be
+# enough, or cannot know, and so are left unchecked under _FORTIFY_SOURCE: hardening-check
+# finds no checked function in it, though it is built with the same flags (blhc above).
+hardening-check --nocfprotection --nofortify "$scratch/unpacked$lookup"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
 
 for file in /usr/bin/$package \
+    "$lookup" \
     /usr/share/applications/$app_id.desktop \
     /usr/share/metainfo/$app_id.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/$app_id.svg \

@@ -2,11 +2,11 @@
 
   run_benchmarks.py BUILD_DIR [startup] [submit] [memory] [frames] [idle] [paste]
 
-BUILD_DIR holds bench/bench_quiz (the quiz's own object files), bench/bench_bare_window (a
-bare window of form1's size), bench/bench_plain_window (the question windows in plain Qt
+BUILD_DIR holds bin/bench_quiz (the quiz's own object files), bin/bench_bare_window (a
+bare window of form1's size), bin/bench_plain_window (the question windows in plain Qt
 widgets, the peer for the steps), each linked with the paint probe, which reports on
-standard output when a window has been painted, and bench/bench_xcb_window, the same
-window on raw xcb, the floor for scale. bench/bench_script_paste times a first paste into
+standard output when a window has been painted, and bin/bench_xcb_window, the same
+window on raw xcb, the floor for scale. bin/bench_script_paste times a first paste into
 the quiz's field in scripts the stand-in faces lack, against as many Cyrillic letters.
 With no measure named, all are taken.
 
@@ -570,7 +570,7 @@ def main():
     wanted = sys.argv[2:] or list(MEASURES)
     if len(sys.argv) < 2 or not set(wanted) <= set(MEASURES):
         fail(f"usage: run_benchmarks.py BUILD_DIR [{'] ['.join(MEASURES)}]")
-    bench_dir = Path(sys.argv[1]) / "bench"
+    bench_dir = Path(sys.argv[1]) / "bin"
     for name in ("bench_quiz", "bench_bare_window", "bench_plain_window", "bench_xcb_window",
                  "bench_script_paste"):
         if not os.access(bench_dir / name, os.X_OK):

@@ -3,21 +3,21 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
-#include <QtEndian>
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <optional>
 #include <poll.h>
-#include <sys/prctl.h>
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ; // POSIX leaves its declaration to the program
 
 namespace quiz::desktop {
 namespace {
@@ -27,105 +27,118 @@ namespace {
 constexpr int answerMilliseconds = 500;
 // Far more than the file names of every face a desktop installs.
 constexpr qsizetype longestAnswer = 1 << 20;
-// The answer's length comes first, so that the quiz knows it has all of it without waiting
-// for the helper to end: ending a copy of the quiz takes it some milliseconds.
-using AnswerLength = std::uint32_t;
 
-bool writeWhole(int to, const QByteArray& data) {
-    for (qsizetype written = 0; written < data.size();) {
-        const ssize_t now =
-            ::write(to, data.constData() + written, static_cast<size_t>(data.size() - written));
-        if (now < 0 && errno != EINTR)
-            return false;
-        written += now > 0 ? now : 0;
-    }
-    return true;
+// The lookup program (desktop/face_lookup/), installed at this place relative to the quiz's
+// own program; the build tree lays the programs out the same way.
+QByteArray lookupProgram() {
+    return QFile::encodeName(QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' +
+                                             QString::fromUtf8(FACE_LOOKUP_FROM_PROGRAM)));
 }
 
-// In the helper process: the answer's length, then each file's name followed by a NUL,
-// written to `to`.
-bool answer(int to, const QByteArray& family, const std::vector<char32_t>& characters) {
-    FcConfig* system = FcInitLoadConfigAndFonts();
-    if (!system)
-        return false;
-    FcCharSet* wanted = FcCharSetCreate();
-    for (const char32_t character : characters)
-        FcCharSetAddChar(wanted, character);
-    // The ranking for the family alone is the one a match for each character would give:
-    // fontconfig weighs the characters before the family, so for each character its match
-    // is the first face of this ranking that has it.
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
-    FcConfigSubstitute(system, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    const FcFontSet* ranked = FcFontSort(system, pattern, FcFalse, nullptr, &result);
-    QByteArray files;
-    for (int i = 0; ranked && i < ranked->nfont && FcCharSetCount(wanted) > 0; ++i) {
-        FcCharSet* covered = nullptr;
-        FcChar8* file = nullptr;
-        if (FcPatternGetCharSet(ranked->fonts[i], FC_CHARSET, 0, &covered) != FcResultMatch ||
-            FcPatternGetString(ranked->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
-            FcCharSetIntersectCount(wanted, covered) == 0)
-            continue;
-        FcCharSet* rest = FcCharSetSubtract(wanted, covered);
-        FcCharSetDestroy(wanted);
-        wanted = rest;
-        files += reinterpret_cast<const char*>(file);
-        files += '\0';
+struct Lookup {
+    pid_t process;
+    int connection; // the quiz's end: the characters go out and the answer comes back
+};
+
+void reapNow(pid_t process) {
+    while (::waitpid(process, nullptr, 0) < 0 && errno == EINTR) {
     }
-    // The process ends at once: nothing of this is freed.
-    const auto length = qToLittleEndian(static_cast<AnswerLength>(files.size()));
-    return writeWhole(to,
-                      QByteArray(reinterpret_cast<const char*>(&length), sizeof length) + files);
 }
 
-// The helper's whole answer, without its length; nothing when it takes longer than the
-// helper is given, comes to more than any answer can be or breaks off.
-std::optional<QByteArray> readAnswer(int from) {
+// Starts the lookup program for `family`, its input and output a socket whose other end is
+// returned (a socket, so that a write to a lookup that has ended fails rather than raising
+// SIGPIPE in the quiz), and its messages sent nowhere. The quiz's signal mask and ignored
+// signals are not handed on.
+std::optional<Lookup> startLookup(const QByteArray& family) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const QByteArray program = lookupProgram();
+    char* const arguments[] = {const_cast<char*>(program.constData()),
+                               const_cast<char*>(family.constData()), nullptr};
+    pid_t process = -1;
+    const int failed =
+        ::posix_spawn(&process, program.constData(), &actions, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    if (failed != 0) {
+        ::close(ends[0]);
+        return std::nullopt;
+    }
+    return Lookup{process, ends[0]};
+}
+
+// Sends the characters and takes the lookup's whole answer, without its end mark (see
+// desktop/face_lookup/face_lookup.cpp); nothing when that takes longer than the lookup is
+// given, comes to more than any answer can be, or breaks off.
+std::optional<QByteArray> ask(int connection, const QByteArray& question) {
     const QDeadlineTimer deadline(answerMilliseconds);
+    qsizetype sent = 0;
+    bool asked = false;
     QByteArray answer;
     char buffer[4096];
     for (;;) {
-        if (answer.size() >= qsizetype(sizeof(AnswerLength))) {
-            const auto length = qFromLittleEndian<AnswerLength>(answer.constData());
-            if (length > longestAnswer)
-                return std::nullopt;
-            if (answer.size() == qsizetype(sizeof(AnswerLength) + length))
-                return answer.sliced(sizeof(AnswerLength));
+        if (!asked && sent == question.size()) {
+            ::shutdown(connection, SHUT_WR); // the lookup reads to the end of its input
+            asked = true;
         }
-        pollfd readable{from, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, static_cast<int>(deadline.remainingTime()));
-        if (ready < 0 && errno == EINTR)
+        pollfd ready{connection, static_cast<short>(POLLIN | (asked ? 0 : POLLOUT)), 0};
+        const int events = ::poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
+        if (events < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        if (events <= 0)
             return std::nullopt;
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
+        if (!asked && (ready.revents & POLLOUT)) {
+            const ssize_t now =
+                ::send(connection, question.constData() + sent,
+                       static_cast<size_t>(question.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (now < 0 && errno != EINTR && errno != EAGAIN)
+                return std::nullopt;
+            sent += now > 0 ? now : 0;
+        }
+        if (!(ready.revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
-        if (got <= 0 || answer.size() + got > qsizetype(sizeof(AnswerLength)) + longestAnswer)
+        const ssize_t got = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got < 0 || answer.size() + got > longestAnswer + 1)
             return std::nullopt;
+        if (got == 0) {
+            // Each name ends with a NUL and the answer with one more.
+            const bool whole =
+                answer == QByteArrayView("\0", 1) || answer.endsWith(QByteArrayView("\0\0", 2));
+            return whole ? std::optional(answer.chopped(1)) : std::nullopt;
+        }
         answer.append(buffer, got);
     }
 }
 
-void reapNow(pid_t helper) {
-    while (::waitpid(helper, nullptr, 0) < 0 && errno == EINTR) {
-    }
-}
-
-// The helper, which has answered, is reaped once it has ended, while the quiz goes on.
-void reapWhenEnded(pid_t helper) {
+// The lookup, which has answered, is reaped once it has ended, while the quiz goes on.
+void reapWhenEnded(pid_t lookup) {
     // glibc 2.36's <sys/pidfd.h> lacks C linkage for C++: the system call is made itself.
-    const int ended =
-        QCoreApplication::instance() ? static_cast<int>(::syscall(SYS_pidfd_open, helper, 0)) : -1;
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, lookup, 0));
     if (ended < 0) {
-        reapNow(helper);
+        reapNow(lookup);
         return;
     }
     auto* notifier = new QSocketNotifier(ended, QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, helper, ended] {
-        ::waitpid(helper, nullptr, WNOHANG);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, lookup, ended] {
+        ::waitpid(lookup, nullptr, WNOHANG);
         notifier->setEnabled(false); // before its descriptor goes
         ::close(ended);
         notifier->deleteLater();
@@ -135,40 +148,33 @@ void reapWhenEnded(pid_t helper) {
 } // namespace
 
 QStringList installedFaceFilesFor(const QString& family, const std::vector<char32_t>& characters) {
-    // The quiz runs on one thread, and the system's configuration may never finish loading
-    // and grow without bound while it tries: it is read by a copy of the process made for
-    // this question and given half a second. Then the copy is ended, whatever it holds goes
-    // with it, and the characters stay boxes.
+    // The system's configuration may never finish loading and grow without bound while it
+    // tries, and reading it takes fontconfig's locks and allocations, which a process with
+    // the toolkit's threads (its X reader, the accessibility bus) must not fork into: it is
+    // read by a program of its own, started with exec, limited in memory and given half a
+    // second. Past that, or when it fails, the program is ended and reaped, the characters
+    // stay boxes, and the system's configuration is not asked again in this run: one that
+    // failed once would fail again, and each try would hold the field for half a second.
     static bool gaveUp = false;
     if (gaveUp || characters.empty())
         return {};
-    const QByteArray familyName = family.toUtf8();
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
-        return {};
-    const pid_t helper = ::fork();
-    if (helper == 0) {
-        ::close(ends[0]);
-        // Ended with the quiz, whatever happens to it; says nothing of its own.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int nowhere = ::open("/dev/null", O_WRONLY);
-        ::dup2(nowhere, STDOUT_FILENO);
-        ::dup2(nowhere, STDERR_FILENO);
-        ::_exit(answer(ends[1], familyName, characters) ? EXIT_SUCCESS : EXIT_FAILURE);
-    }
-    ::close(ends[1]);
-    const std::optional<QByteArray> files =
-        helper > 0 ? readAnswer(ends[0]) : std::optional<QByteArray>();
-    ::close(ends[0]);
-    if (!files) {
-        if (helper > 0) {
-            ::kill(helper, SIGKILL);
-            reapNow(helper);
-        }
+    const std::optional<Lookup> lookup = startLookup(family.toUtf8());
+    if (!lookup) {
         gaveUp = true;
         return {};
     }
-    reapWhenEnded(helper);
+    const std::optional<QByteArray> files =
+        ask(lookup->connection,
+            QByteArray(reinterpret_cast<const char*>(characters.data()),
+                       static_cast<qsizetype>(characters.size() * sizeof(char32_t))));
+    ::close(lookup->connection);
+    if (!files) {
+        ::kill(lookup->process, SIGKILL);
+        reapNow(lookup->process);
+        gaveUp = true;
+        return {};
+    }
+    reapWhenEnded(lookup->process);
     QStringList names;
     for (const QByteArray& file : files->split('\0'))
         if (!file.isEmpty())

@@ -2,7 +2,7 @@
 # does, and checks that exactly the expected files land there and that the desktop entry
 # and the metainfo name the program, the icon and the entry that are really installed, and
 # the quiz by the same name in each language.
-# Takes -DBUILD_DIR, -DSTAGE and -DAPP_ID.
+# Takes -DBUILD_DIR, -DSTAGE, -DAPP_ID and -DLOOKUP, the font lookup's path under /usr.
 
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE}
@@ -19,7 +19,9 @@ set(expected
     usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
     usr/share/man/man1/light-quanta-quiz.1
     usr/share/man/ru/man1/light-quanta-quiz.1
-    usr/share/metainfo/${APP_ID}.metainfo.xml)
+    usr/share/metainfo/${APP_ID}.metainfo.xml
+    usr/${LOOKUP})
+list(SORT expected)
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${STAGE} ${STAGE}/*)
 list(SORT installed)
 if(NOT installed STREQUAL expected)
@@ -37,6 +39,13 @@ function(expect_installed what path)
             PARENT_SCOPE)
     endif()
 endfunction()
+
+# The installed quiz looks for its font lookup where the lookup is installed.
+file(RELATIVE_PATH lookup_from_program /usr/bin /usr/${LOOKUP})
+file(STRINGS ${usr}/bin/light-quanta-quiz named REGEX "^${lookup_from_program}$" LIMIT_COUNT 1)
+if(NOT named)
+    set(problems "${problems}\n  the program does not name its lookup as ${lookup_from_program}")
+endif()
 
 set(entry ${usr}/share/applications/${APP_ID}.desktop)
 file(STRINGS ${entry} exec REGEX "^Exec=")

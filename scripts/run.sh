@@ -11,4 +11,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "The quiz needs a desktop to show its windows, and this session has no display." >&2
     exit 1
 fi
-exec build/app/app/light-quanta-quiz
+exec build/app/bin/light-quanta-quiz

@@ -42,7 +42,7 @@ else
     bash scripts/ensure-packages.sh "${build_packages[@]}" "${PACKAGES[@]}"
     cmake -S . -B build/screenshots -DCMAKE_BUILD_TYPE=Release -DQUIZ_BUILD_TESTS=OFF >/dev/null
     cmake --build build/screenshots -j"$(nproc)" --target light-quanta-quiz >/dev/null
-    app=$PWD/build/screenshots/app/light-quanta-quiz
+    app=$PWD/build/screenshots/bin/light-quanta-quiz
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/screenshots.XXXXXX")

@@ -14,7 +14,9 @@
 #   fontconfig-endless a snowman typed with FONTCONFIG_FILE=/dev/zero
 #   fontconfig-aliases a snowman typed under a valid 26 MB configuration of 300,000 aliases
 #   For the two font configurations the field must answer within RESPOND_SECONDS, the
-#   program's memory stay under MEMORY_MIB, and nothing it started be left.
+#   program's memory stay under MEMORY_MIB, and nothing it started be left; the process it
+#   starts to read the system's configuration must run a program of its own (exec), not a
+#   copy of the quiz, and stay under LOOKUP_MIB.
 # Needs: Xvfb (xvfb), xdpyinfo (x11-utils), xdotool, python3 with Xlib (python3-xlib).
 
 set -u -o pipefail
@@ -31,6 +33,7 @@ case_label=$case_name
 readonly PASTE_SECONDS=60  # a paste may be slow; that it arrives whole is what counts here
 readonly RESPOND_SECONDS=5 # the field answers long before: the system's set-up gets 0.5 s
 readonly MEMORY_MIB=100    # the quiz's whole run peaks at about 42 MiB
+readonly LOOKUP_MIB=300    # the font lookup may map 256 MiB at most
 
 prepare_x_run hostile_text
 clean_up_on_exit
@@ -64,6 +67,19 @@ with open(sys.argv[1], "w") as f:
                 "<prefer><family>DejaVu Sans</family></prefer></alias>\n")
     f.write("</fontconfig>\n")
 EOF
+}
+
+# Looks at the quiz's child processes while it takes the typed character, until the file
+# typed appears: one line "PID PROGRAM PEAK-KIB" for each process at each look.
+watch_lookups() {
+    local pid
+    until [[ -e $work/typed ]]; do
+        for pid in $(pgrep -P "$app_pid"); do
+            # A process may end between any two looks.
+            echo "$pid $(readlink "/proc/$pid/exe") $(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")"
+        done 2>/dev/null
+        sleep 0.01
+    done
 }
 
 step="prepare the text"
@@ -102,6 +118,9 @@ if [[ $case_name == paste-* ]]; then
     answer_seconds=$PASTE_SECONDS
 else
     step="type"
+    watch_lookups >"$work/lookups" &
+    watcher_pid=$!
+    started+=("$watcher_pid")
     # xdotool would map the snowman onto a key of the keyboard for a moment, and the quiz
     # can read the key after the mapping has gone back.
     "$python" "$text_tool" bind 2603 || fail "no key for the snowman"
@@ -130,8 +149,23 @@ if [[ $case_name == fontconfig-* ]]; then
     step="memory"
     peak=$(awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$app_pid/status")
     ((peak < MEMORY_MIB)) || fail "the program grew to $peak MiB"
+    step="font lookup"
+    : >"$work/typed"
+    wait "$watcher_pid"
+    # The last look at each process shows what it ran to the end: a process started with
+    # posix_spawn is a copy of the quiz only until its exec, for some microseconds.
+    read -r lookups copies lookup_peak < <(awk -v quiz="$(readlink "/proc/$app_pid/exe")" '
+        NF == 3 { program[$1] = $2; if ($3 > peak[$1]) peak[$1] = $3 }
+        END {
+            for (pid in program) { n++; if (program[pid] == quiz) copies++; if (peak[pid] > most) most = peak[pid] }
+            print n + 0, copies + 0, int(most / 1024)
+        }' "$work/lookups")
+    ((lookups > 0)) || fail "no process was seen reading the system's font configuration"
+    ((copies == 0)) || fail "$copies of the $lookups processes started ran the quiz's own program"
+    ((lookup_peak < LOOKUP_MIB)) || fail "the font lookup grew to $lookup_peak MiB"
+    echo "the font lookup ran its own program and peaked at $lookup_peak MiB"
 fi
-# The copy of the quiz that read the system's font configuration has ended and been reaped,
+# The font lookup that read the system's font configuration has ended and been reaped,
 # whether it answered or not.
 step="helpers"
 left=$(pgrep -P "$app_pid" | tr '\n' ' ')

@@ -3,13 +3,17 @@ leaves the program: no file opened for writing or created, no socket but the one
 X display, no other program started, and no file read outside the system's libraries,
 locale and X data and the toolkit's plugins; the quiz draws with the faces it embeds, or
 with the two installed faces named by --face, so it reads neither the system's font
-configuration nor any other installed font. Afterwards no
+configuration nor any other installed font. A snowman, which the quiz's faces lack, is
+pasted into form1's field first: the quiz may then start its font lookup, which must run at
+once with exec, and read the installed faces that have a snowman. Afterwards no
 process started by the run may be left, and the home, temporary and runtime folders it was
 given must be empty.
 
-Usage: quiz_under_strace.py [--face=FILE...] PATH-TO-light-quanta-quiz PATH-TO-x_window_tool.py
-                            [SESSION]
+Usage: quiz_under_strace.py [--face=FILE...] [--lookup=FILE] PATH-TO-light-quanta-quiz
+                            PATH-TO-x_window_tool.py [SESSION]
 --face names a face file the program was built to read (QUIZ_EMBED_FONTS=OFF).
+--lookup names the quiz's font lookup program, the one program the quiz may start; it may
+read the system's font set-up.
 SESSION is the desktop session the quiz meets:
   bus-absent  (the default) a runtime folder, and a session bus address naming no bus
   no-bus      a runtime folder without a bus socket, and no session bus address
@@ -17,7 +21,8 @@ SESSION is the desktop session the quiz meets:
   autolaunch  a runtime folder without a bus socket, and an address with which libdbus
               would launch a bus of its own (autolaunch:)
   a11y-autolaunch  the same for the accessibility bus alone (AT_SPI_BUS_ADDRESS)
-Needs: strace, Xvfb (xvfb), xdotool, and a python3 with Xlib (python3-xlib) for the tool.
+Needs: strace, Xvfb (xvfb), xdotool, fc-list (fontconfig), and a python3 with Xlib
+(python3-xlib) for the tools.
 """
 
 import os
@@ -35,6 +40,7 @@ FIELD_FIRST = {1, 3, 8}  # windows that open with the caret in the answer field
 WAIT_SECONDS = 30  # strace, and the sanitizers in that build, slow the program down
 EXIT_SECONDS = 30
 SESSIONS = ("bus-absent", "no-bus", "no-runtime", "autolaunch", "a11y-autolaunch")
+SNOWMAN = "\u2603"  # in none of the quiz's faces, in DejaVu Sans
 # Every process of the run inherits it, so one left behind is found by its environment.
 RUN_MARK = "QUIZ_UNDER_STRACE_RUN"
 
@@ -50,9 +56,10 @@ TRACED_CALLS = ",".join([
     # sockets, and shared memory another process could see
     "socket", "socketpair", "connect", "bind", "listen", "accept", "accept4",
     "shmget",
-    # starting other programs
-    "execve", "execveat",
+    # starting other programs, and the processes and threads that could run them
+    "execve", "execveat", "clone", "clone3", "fork", "vfork",
 ])
+NEW_PROCESS_CALLS = {"clone", "clone3", "fork", "vfork"}
 OPEN_CALLS = {"open", "openat", "openat2", "creat", "open_by_handle_at"}
 WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_TMPFILE", "O_APPEND")
 
@@ -254,7 +261,24 @@ def wait_for(condition, what, program):
     raise Failure(f"{what}: not within {WAIT_SECONDS} s")
 
 
-def play(program, tool_python, tool):
+def paste_snowman(program, tool_python, work):
+    """Pastes a snowman into the field that has the focus and waits until the quiz has
+    taken it: it copies the field's text, which takes the clipboard from the offer."""
+    text_tool = Path(__file__).resolve().parent.parent / "faults" / "x_text_tool.py"
+    (work / "snowman").write_text(SNOWMAN, encoding="utf-8")
+    with open(work / "clipboard.log", "wb") as log:
+        offer = subprocess.Popen([tool_python, str(text_tool), "offer", str(work / "snowman")],
+                                 stdout=subprocess.PIPE, stderr=log, start_new_session=True)
+    try:
+        if offer.stdout.readline().strip() != b"offered":
+            raise Failure("the clipboard could not be taken for the paste")
+        xdotool("key", "ctrl+v", "ctrl+a", "ctrl+c")
+        wait_for(lambda: offer.poll() is not None, "the quiz's copy of the pasted text", program)
+    finally:
+        stop(offer)
+
+
+def play(program, tool_python, tool, work):
     previous = None
     for number in range(1, 17):
         title = title_of(number)
@@ -269,6 +293,9 @@ def play(program, tool_python, tool):
         # With no window manager nobody else hands out the keyboard; do what one would.
         xdotool("windowfocus", "--sync", window)
         answer = KEY[number - 1]
+        if number == 1:
+            # Typed over the pasted text, which stays selected.
+            paste_snowman(program, tool_python, work)
         if number in FIELD_FIRST:
             xdotool("type", answer)
             xdotool("key", "Tab", "Return")
@@ -332,10 +359,11 @@ def descriptor_path(text):
 class Analysis:
     """Reads the trace lines of one run and keeps what reaches outside the program."""
 
-    def __init__(self, display, runtime, home, faces=()):
+    def __init__(self, display, runtime, home, faces=(), lookup=None):
         """runtime: the runtime folder the program is given, or None; faces: the face files
-        it was built to read."""
+        it was built to read or may fall back on; lookup: its font lookup program."""
         self.faces = set(faces)
+        self.lookup = lookup
         self.x_sockets = {f"/tmp/.X11-unix/X{display}", f"@/tmp/.X11-unix/X{display}"}
         self.runtime = str(runtime) if runtime else None
         self.session_bus = f"{runtime}/bus" if runtime else None
@@ -346,12 +374,50 @@ class Analysis:
         self.connections = []
         self.sockets = []
         self.programs = 0
+        self.lookups = 0
 
     def offence(self, why, line):
         self.offences.append(f"{why}:\n    {line}")
 
-    def take(self, line, starts_program=False):
-        """One line of the trace; starts_program for the program's own start."""
+    def take_run(self, traces, app):
+        """The traces of a run, one list of lines for each process and thread by its id."""
+        started = set()
+        for lines in traces.values():
+            started.update(processes_started(lines))
+        start = f'execve("{app}", '
+        for pid, lines in sorted(traces.items()):
+            if pid in started:
+                self.take_started(lines)
+                continue
+            # The program's own start is the first line of its process's trace, and only there.
+            for number, line in enumerate(lines):
+                self.take(line, number == 0 and line.startswith(start))
+
+    def take_started(self, lines):
+        """The trace of a process the quiz started: a copy of the quiz until it calls exec,
+        which must run the font lookup before anything else."""
+        for number, line in enumerate(lines):
+            match = CALL.match(line)
+            call = match["call"] if match else None
+            if call in ("execve", "execveat"):
+                program = unquote(split_arguments(match["args"])[0])
+                if call == "execve" and program == self.lookup and match["result"] == "0":
+                    self.programs += 1
+                    self.lookups += 1
+                    for later in lines[number + 1:]:
+                        self.take(later, lookup=True)
+                else:
+                    self.offence("a program other than the font lookup started", line)
+                return
+            if call in OPEN_CALLS and is_output_to_nowhere(line):
+                continue  # what the lookup would print goes nowhere
+            self.offence("a process started that runs no program of its own", line)
+            return
+        self.offence("a process started that runs no program of its own", "(no call traced)")
+
+    def take(self, line, starts_program=False, lookup=False):
+        """One line of the trace; starts_program for the program's own start, lookup for a
+        line of the font lookup."""
         if line.strip() == DETACHED:
             return
         match = CALL.match(line) or UNFINISHED.match(line)
@@ -363,7 +429,7 @@ class Analysis:
         rest = match.groupdict().get("rest") or ""
         args = split_arguments(match["args"])
         if call in OPEN_CALLS:
-            self.take_open(call, args, result, rest, line)
+            self.take_open(call, args, result, rest, line, lookup)
         elif call in ("execve", "execveat"):
             self.programs += 1
             if not starts_program:
@@ -380,12 +446,14 @@ class Analysis:
             self.sockets.append(f"shmget {args[0]}")
             if args[0] != "IPC_PRIVATE":
                 self.offence("shared memory others can find by its key", line)
+        elif call in NEW_PROCESS_CALLS:
+            pass  # a new process is judged by its own trace
         elif call in ("bind", "listen", "accept", "accept4"):
             self.offence("a socket that waits for others", line)
         elif not self.is_runtime_folder_check(call, args, rest):
             self.offence("a file created, removed or changed", line)
 
-    def take_open(self, call, args, result, rest, line):
+    def take_open(self, call, args, result, rest, line, lookup=False):
         if call == "creat":
             path, flags = unquote(args[0]), "O_CREAT"
         elif call == "open":
@@ -407,8 +475,10 @@ class Analysis:
         # may link to data elsewhere, which is still the font set-up's.
         opened = descriptor_path(result + rest) or path
         self.files_read.add(opened)
+        font_setup = any(in_font_setup(p) for p in (path, opened))
+        if lookup and font_setup:
+            return  # the font lookup reads the system's font set-up, and is there for that
         if not (self.may_read(path) or self.may_read(opened)):
-            font_setup = any(p and p.startswith(FONT_SETUP) for p in (path, opened))
             self.offence("the system's font set-up or an installed font read" if font_setup
                          else "a file read that is not the system's", line)
 
@@ -449,15 +519,36 @@ class Analysis:
         return None
 
 
-def analyse(work, app, display, runtime, faces):
-    analysis = Analysis(display, runtime, work / "home", faces)
-    traces = sorted(work.glob("trace.*"))
-    start = f'execve("{app}", '
-    for trace in traces:
-        lines = trace.read_text(encoding="utf-8", errors="replace").splitlines()
-        # The program's own start is the first line of its process's trace, and only there.
-        for number, line in enumerate(lines):
-            analysis.take(line, number == 0 and line.startswith(start))
+def in_font_setup(path):
+    return path is not None and any(
+        path == folder.rstrip("/") or path.startswith(folder) for folder in FONT_SETUP)
+
+
+def processes_started(lines):
+    """The processes, not threads, that the calls of one trace started."""
+    for line in lines:
+        match = CALL.match(line)
+        if match and match["call"] in NEW_PROCESS_CALLS and match["result"].isdigit() and \
+                "CLONE_THREAD" not in match["args"]:
+            yield int(match["result"])
+
+
+def is_output_to_nowhere(line):
+    """Whether the line opens /dev/null to write to, and nothing else."""
+    match = CALL.match(line)
+    if not match:
+        return False
+    args = split_arguments(match["args"])
+    path, flags = (args[0], args[1]) if match["call"] == "open" else (args[1], args[2])
+    return unquote(path) == "/dev/null" and flags.split("|")[0] == "O_WRONLY" and not any(
+        flag in flags for flag in ("O_CREAT", "O_TRUNC", "O_APPEND", "O_TMPFILE"))
+
+
+def analyse(work, app, display, runtime, faces, lookup):
+    analysis = Analysis(display, runtime, work / "home", faces, lookup)
+    traces = {int(trace.suffix[1:]): trace.read_text(encoding="utf-8", errors="replace")
+              .splitlines() for trace in work.glob("trace.*")}
+    analysis.take_run(traces, app)
     problem = analysis.unread()
     if problem:
         raise Failure(f"{problem}; {len(traces)} trace files in {work}")
@@ -482,22 +573,28 @@ def report(analysis):
         say(f"  {count:4} {folder}/")
     say(f"sockets and shared memory: {', '.join(sorted(set(analysis.sockets))) or 'none'}")
     say(f"connections: {'; '.join(analysis.connections) or 'none'}")
-    say(f"programs started: {analysis.programs}")
+    say(f"programs started: {analysis.programs}, of which font lookups: {analysis.lookups}")
 
 
 def main(argv):
     faces = [a.removeprefix("--face=") for a in argv if a.startswith("--face=")]
-    argv = [a for a in argv if not a.startswith("--face=")]
+    lookups = [a.removeprefix("--lookup=") for a in argv if a.startswith("--lookup=")]
+    lookup = str(Path(lookups[0]).resolve()) if lookups else None
+    argv = [a for a in argv if not a.startswith(("--face=", "--lookup="))]
     if len(argv) not in (2, 3):
         raise Failure(__doc__)
     app, tool = Path(argv[0]).resolve(), Path(argv[1]).resolve()
     session = argv[2] if len(argv) == 3 else SESSIONS[0]
     if not os.access(app, os.X_OK) or not tool.is_file() or session not in SESSIONS:
         raise Failure(f"usage: quiz_under_strace.py APP TOOL [SESSION] (got {argv})")
-    for command in ("strace", "Xvfb", "xdotool"):
+    for command in ("strace", "Xvfb", "xdotool", "fc-list"):
         if not shutil.which(command):
             raise Failure(f"{command} is not installed")
     tool_python = xlib_python()
+    # The installed faces the quiz may draw the pasted snowman from, as the system's
+    # configuration lists them.
+    faces += subprocess.run(["fc-list", "--format=%{file}\\n", f":charset={ord(SNOWMAN):x}"],
+                            capture_output=True, text=True, check=True).stdout.splitlines()
 
     work = Path(tempfile.mkdtemp(prefix="quiz_under_strace."))
     xvfb = program = None
@@ -516,7 +613,7 @@ def main(argv):
                  "-e", f"trace={TRACED_CALLS}", "-e", "signal=none",
                  "-o", str(work / "trace"), str(app)],
                 env=env, stdout=log, stderr=log, start_new_session=True)
-        play(program, tool_python, tool)
+        play(program, tool_python, tool, work)
         try:
             status = program.wait(EXIT_SECONDS)
         except subprocess.TimeoutExpired:
@@ -542,7 +639,7 @@ def main(argv):
                 say(f"  {path}")
             failed = True
         runtime = work / "runtime" if session != "no-runtime" else None
-        analysis = analyse(work, app, display, runtime, faces)
+        analysis = analyse(work, app, display, runtime, faces, lookup)
         report(analysis)
         if analysis.offences:
             say(f"FAIL: {len(analysis.offences)} calls reach outside the program:")

@@ -10,6 +10,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from quiz_under_strace import Analysis  # noqa: E402
 
 DISPLAY = "7"
+APP = "/build/bin/light-quanta-quiz"
+LOOKUP = "/build/libexec/light-quanta-quiz/face-lookup"
 RUNTIME = "/tmp/quiz_under_strace.abc/runtime"
 HOME = "/home/learner"
 
@@ -55,6 +57,37 @@ ALLOWED = {
         'openat(AT_FDCWD</build>, "/usr/lib/x86_64-linux-gnu/libgcc_s.so.1", O_RDONLY|O_CLOEXEC '
         "<unfinished ...>)"),
     "a thread taken away by the process's exit": "???( <detached ...>",
+    "a thread started": (
+        "clone3({flags=CLONE_VM|CLONE_FS|CLONE_FILES|CLONE_SIGHAND|CLONE_THREAD|CLONE_SYSVSEM|"
+        "CLONE_SETTLS|CLONE_PARENT_SETTID|CLONE_CHILD_CLEARTID, child_tid=0x7f8a, "
+        "parent_tid=0x7f8a, exit_signal=0, stack=0x7f8a, stack_size=0x7fff00, tls=0x7f8a} => "
+        "{parent_tid=[4243]}, 88) = 4243"),
+}
+
+# Starting a process, and the starts of the processes started; each case is a run: the
+# quiz's own trace and the new process's, which must run the font lookup at once.
+SPAWN = ("clone3({flags=CLONE_VM|CLONE_VFORK, exit_signal=SIGCHLD, stack=0x7f8a, "
+         "stack_size=0x9000}, 88) = 4244")
+FORK = ("clone(child_stack=NULL, flags=CLONE_CHILD_CLEARTID|CLONE_CHILD_SETTID|SIGCHLD, "
+        "child_tidptr=0x7f8a) = 4244")
+NOWHERE = 'openat(AT_FDCWD</build>, "/dev/null", O_WRONLY) = 2</dev/null<char 1:3>>'
+RUN_LOOKUP = (f'execve("{LOOKUP}", ["{LOOKUP}", "Liberation Sans"], 0x7ffe /* 52 vars */) = 0')
+FONT_SETUP = ('openat(AT_FDCWD</build>, "/etc/fonts/fonts.conf", O_RDONLY|O_CLOEXEC) = 3'
+              "</etc/fonts/fonts.conf>")
+STARTED = {
+    # name: (the quiz's call, the new process's calls, offences)
+    "the font lookup started with posix_spawn": (SPAWN, [NOWHERE, RUN_LOOKUP, FONT_SETUP], 0),
+    "the font lookup started with fork and exec": (FORK, [RUN_LOOKUP, FONT_SETUP], 0),
+    "a copy of the quiz that reads the font set-up": (FORK, [NOWHERE, FONT_SETUP], 1),
+    "a copy of the quiz that calls nothing traced": (FORK, [], 1),
+    "another program started": (SPAWN, [
+        NOWHERE, 'execve("/usr/bin/fc-match", ["fc-match"], 0x7ffe /* 52 vars */) = 0'], 1),
+    "the font lookup not found": (SPAWN, [
+        NOWHERE, RUN_LOOKUP.replace("= 0", "= -1 ENOENT (No such file or directory)")], 1),
+    "the font lookup writing a font cache": (SPAWN, [
+        RUN_LOOKUP, f'mkdir("{HOME}/.cache/fontconfig", 0700) = 0'], 1),
+    "a copy of the quiz that writes before its exec": (FORK, [
+        NOWHERE.replace("O_WRONLY", "O_WRONLY|O_CREAT|O_TRUNC"), RUN_LOOKUP], 1),
 }
 
 # Lines that would mean something left the program.
@@ -119,6 +152,15 @@ OFFENDING = {
 }
 
 
+def run_offences(new_process_call, new_process_lines, thread_lines=()):
+    """The offences of a run in which the quiz started a thread and a process."""
+    analysis = Analysis(DISPLAY, RUNTIME, HOME, lookup=LOOKUP)
+    quiz = [ALLOWED["the program's own start"].replace("/build/app/", "/build/bin/"),
+            ALLOWED["a thread started"], new_process_call]
+    analysis.take_run({4242: quiz, 4243: list(thread_lines), 4244: new_process_lines}, APP)
+    return analysis.offences
+
+
 def offences(line, starts_program=False):
     analysis = Analysis(DISPLAY, RUNTIME, HOME)
     analysis.take(line, starts_program)
@@ -137,6 +179,16 @@ class TraceAnalysisTest(unittest.TestCase):
                 found = offences(line)
                 self.assertEqual(len(found), 1)
                 self.assertIn(line, found[0])
+
+    def test_a_process_the_quiz_starts_runs_the_font_lookup_at_once(self):
+        for name, (call, lines, expected) in STARTED.items():
+            with self.subTest(name):
+                self.assertEqual(len(run_offences(call, lines)), expected)
+
+    def test_a_thread_of_the_quiz_is_held_to_the_quiz_s_rules(self):
+        found = run_offences(SPAWN, [RUN_LOOKUP], thread_lines=[FONT_SETUP])
+        self.assertEqual(len(found), 1)
+        self.assertIn(FONT_SETUP, found[0])
 
     def test_the_program_start_counts_only_where_the_program_starts(self):
         start = ALLOWED["the program's own start"]
