@@ -77,11 +77,14 @@ in_namespace() { # root
     mount_into "$root/dev/shm" -t tmpfs -o mode=1777 tmpfs
 
     # What the test command installs first, here with the network; the command itself then
-    # finds nothing missing and runs whole without one.
+    # finds nothing missing and runs whole without one. With them, GNOME's compositor: the
+    # suite then also takes the quiz under Orca in a GNOME session on Wayland, as Debian 13
+    # sets one up.
     export -f in_chroot
     export source_dir
     stage "packages of the test command" quietly in_chroot "$root" \
-        bash scripts/ensure-packages.sh scripts/build-packages.txt scripts/test-packages.txt
+        bash scripts/ensure-packages.sh scripts/build-packages.txt scripts/test-packages.txt \
+        scripts/trixie-test-packages.txt
     if ! stage "bash scripts/test.sh" in_chroot_offline "$root" bash scripts/test.sh; then
         status=1
         # The whole log of the tests outlives the chroot, for what the reasons above leave out.

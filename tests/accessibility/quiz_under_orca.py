@@ -126,22 +126,40 @@ def utterances(entries):
     return [match.group(1) for match in map(SPEECH.match, entries) if match]
 
 
-class Keyboard:
-    """Real key events through XTEST, each key held until Orca has handled it, each press
-    PAUSE seconds after the key before."""
+class XTestKeys:
+    """Keys pressed through the X server's XTEST extension, named by their X key names."""
 
-    def __init__(self, log, pause=0.0):
+    def __init__(self):
         self._display = display.Display()
+
+    def code(self, name):
+        """The key's code, as Orca logs it."""
+        keycode = self._display.keysym_to_keycode(XK.string_to_keysym(name))
+        if not keycode:
+            fail(f"the keyboard has no key {name}")
+        return keycode
+
+    def send(self, name, down):
+        xtest.fake_input(self._display, X.KeyPress if down else X.KeyRelease, self.code(name))
+        self._display.sync()
+
+
+class Keyboard:
+    """Real key events from KEYS (XTestKeys or another source with code and send), each key
+    held until Orca has handled it, each press PAUSE seconds after the key before."""
+
+    def __init__(self, log, keys, pause=0.0):
+        self._keys = keys
         self._log = log
         self._pause = pause
 
-    def _send(self, event_type, keycode, wait=True):
-        kind = "PRESSED" if event_type == X.KeyPress else "RELEASED"
-        if event_type == X.KeyPress:
+    def _send(self, name, down, wait=True):
+        kind = "PRESSED" if down else "RELEASED"
+        if down:
             time.sleep(self._pause)
+        keycode = self._keys.code(name)
         start = self._log.poll()
-        xtest.fake_input(self._display, event_type, keycode)
-        self._display.sync()
+        self._keys.send(name, down)
         if not wait:
             return
         self._log.wait_for(
@@ -152,35 +170,26 @@ class Keyboard:
             start,
         )
 
-    def _keycode(self, name):
-        keycode = self._display.keysym_to_keycode(XK.string_to_keysym(name))
-        if not keycode:
-            fail(f"the keyboard has no key {name}")
-        return keycode
-
     def press(self, *names):
         """Presses the keys in turn and lets them go in the reverse order: a chord."""
-        keycodes = [self._keycode(name) for name in names]
-        for keycode in keycodes:
-            self._send(X.KeyPress, keycode)
-        for keycode in reversed(keycodes):
-            self._send(X.KeyRelease, keycode)
+        for name in names:
+            self._send(name, True)
+        for name in reversed(names):
+            self._send(name, False)
 
     def submit(self, name, wait=True):
         """Presses the key that submits the window's answer. Return submits as it goes down,
         Space as it comes up, and the window is gone at once: Orca may never hear of the
         key coming up, so that is not waited for; the next window's arrival is. Unless
         wait, the key goes up at once, as a quick learner lets it go."""
-        keycode = self._keycode(name)
-        self._send(X.KeyPress, keycode, wait)
-        self._send(X.KeyRelease, keycode, wait=False)
+        self._send(name, True, wait)
+        self._send(name, False, wait=False)
 
     def hold(self, name, seconds):
         """Holds the key down for that long, as the server repeats it, and lets it go."""
-        keycode = self._keycode(name)
-        self._send(X.KeyPress, keycode, wait=False)
+        self._send(name, True, wait=False)
         time.sleep(seconds)
-        self._send(X.KeyRelease, keycode, wait=False)
+        self._send(name, False, wait=False)
 
     def type(self, text):
         for character in text:
@@ -332,7 +341,7 @@ def hold_return(quiz, keyboard):
         fail(f"Return held for {HOLD_SECONDS} s on {title_of(2)} left {later} shown")
 
 
-def main(argv):
+def main(argv, keys=None):
     quick = argv[3:] == ["quick-return"]
     calm = argv[3:] == ["calm"]
     held = argv[3:] == ["held-return"]
@@ -347,7 +356,7 @@ def main(argv):
     log = OrcaLog(argv[1])
     answers = ["" if word == "-" else word for word in argv[2].split()]
     expected_count = sum(given == right for given, right in zip(answers, KEY))
-    keyboard = Keyboard(log, CALM_KEY_SECONDS if calm else 0.0)
+    keyboard = Keyboard(log, keys or XTestKeys(), CALM_KEY_SECONDS if calm else 0.0)
     log.poll()
     orca_48 = any(entry.startswith(ORCA_48_STARTED) for entry in log.entries)
 

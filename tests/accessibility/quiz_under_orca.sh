@@ -36,13 +36,13 @@ language=${2:-}
 variant=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 driver="$here/quiz_under_orca.py"
-orca_launcher="$here/orca_line_buffered.py"
 x_tool="$here/../e2e/x_window_tool.py"
 # shellcheck source=SCRIPTDIR/../x_session.sh
 source "$here/../x_session.sh"
+# shellcheck source=SCRIPTDIR/orca_session.sh
+source "$here/orca_session.sh"
 
 readonly PLAY_SECONDS=240 # a whole run, key by key, on a busy machine
-readonly ORCA_END_SECONDS=30
 # Wrong on questions 1 and 8 and nothing typed on 12: 12 right.
 readonly ANSWERS="2 1 2 3 1 3 1 3 1 1 2 - 3 2 2"
 
@@ -59,16 +59,9 @@ python=$(python_with "pyatspi, gi, Xlib" "python3-pyatspi, python3-xlib") || exi
 pgrep -u "$(id -u)" -x orca >/dev/null && fail "another Orca of this user is running"
 
 private_session
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
-export XDG_DATA_HOME="$HOME/.local/share" XDG_STATE_HOME="$HOME/.local/state"
-mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$work/orca"
-# Orca's messages and role names in the language asked for, whatever the caller's locale;
-# the voice follows LANG and stays the same in both.
-unset LC_ALL LC_MESSAGES LC_CTYPE
+private_orca_home "$language"
 # The quiz starts as a learner starts it, without Qt's switch for the accessibility bus.
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-export LANG=C.UTF-8 LANGUAGE=$language
 
 step="start Xvfb"
 # Keys are held down until Orca has handled them: no auto-repeat may come in between,
@@ -78,42 +71,8 @@ xvfb_options=(-ardelay 30000 -arinterval 30000)
 start_private_xvfb
 start_private_accessibility
 
-step="start speech-dispatcher"
-# Its default output waits for a sound server, and Orca would then wait for it.
-cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'EOF'
-AudioOutputMethod "libao"
-AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
-DefaultModule espeak-ng
-DisableAutoSpawn
-EOF
-echo "default_driver=null" >"$HOME/.libao"
-speech-dispatcher -s -t 0 >"$work/speech-dispatcher.log" 2>&1 &
-started+=($!)
-wait_until "speech-dispatcher made no socket" \
-    test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
-
-cat >"$work/orca/user-settings.conf" <<'EOF'
-{
-    "general": {"enableBraille": false, "enableBrailleMonitor": false},
-    "profiles": {"default": {"profile": ["Default", "default"]}},
-    "pronunciations": {},
-    "keybindings": {}
-}
-EOF
-debug_file="$work/orca-debug.txt"
-start_orca() {
-    step="start Orca"
-    "$python" "$orca_launcher" -u "$work/orca" --debug-file "$debug_file" >"$work/orca.log" 2>&1 &
-    orca_pid=$!
-    started+=("$orca_pid")
-    wait_until "Orca did not start listening" \
-        grep -qsE "ORCA: Starting (registry|Atspi main event loop)" "$debug_file"
-}
+start_speech_dispatcher
 [[ $variant == late-orca ]] || start_orca
-
-ended() { # pid
-    ! running "$1"
-}
 
 if [[ $variant == late-bridge ]]; then
     start_session_bus quiz-bus
@@ -141,20 +100,7 @@ timeout "$PLAY_SECONDS" \
     "$python" "$driver" "$app_pid" "$debug_file" "$ANSWERS" "${driver_mode[@]}" ||
     fail "the driver failed or took longer than $PLAY_SECONDS s"
 
-step="stop Orca"
-# Orca says goodbye and lets go of speech-dispatcher and the buses; it ends cleanly only
-# while the window it last spoke of is still there.
-# Orca 48 once took longer than 10 s to end; what it said is checked already, so after
-# ORCA_END_SECONDS it is made to end.
-kill "$orca_pid"
-for ((i = 0; i < ORCA_END_SECONDS * 10; i++)); do
-    ended "$orca_pid" && break
-    sleep 0.1
-done
-if ! ended "$orca_pid"; then
-    echo "Orca did not end within $ORCA_END_SECONDS s of SIGTERM; killed" >&2
-    kill -KILL "$orca_pid"
-fi
+stop_orca
 
 step="close the result window"
 # Looked for until found, as everywhere else: one search, made as Orca's windows go away,
