@@ -27,5 +27,7 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     echo "Missing packages; install them with:" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2
+    echo "or, on a system without sudo, with root's password:" >&2
+    echo "  su -c 'apt-get install ${missing[*]}'" >&2
     exit 1
 fi

@@ -31,6 +31,8 @@ if ! dpkg-checkbuilddeps >/dev/null 2>&1; then
         dpkg-checkbuilddeps || true
         echo "Install the build dependencies from this folder with:" >&2
         echo "  sudo apt-get build-dep ./" >&2
+        echo "or, on a system without sudo, with root's password:" >&2
+        echo "  su -c 'apt-get build-dep ./'" >&2
         exit 1
     fi
 fi
