@@ -77,9 +77,9 @@ in_namespace() { # root
     mount_into "$root/dev/shm" -t tmpfs -o mode=1777 tmpfs
 
     # What the test command installs first, here with the network; the command itself then
-    # finds nothing missing and runs whole without one. With them, GNOME's compositor: the
-    # suite then also takes the quiz under Orca in a GNOME session on Wayland, as Debian 13
-    # sets one up.
+    # finds nothing missing and runs whole without one. With them, GNOME's and KDE's
+    # compositors: the suite then also takes the quiz under Orca in a GNOME and a KDE
+    # session on Wayland, as Debian 13 sets them up.
     export -f in_chroot
     export source_dir
     stage "packages of the test command" quietly in_chroot "$root" \
