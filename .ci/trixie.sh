@@ -70,6 +70,9 @@ mount_into() { # target, then the mount options
 in_namespace() { # root
     local root=$1 status=0
     trap unmount_all EXIT
+    # A mount point of its own, so that a test in the chroot can make its own mount
+    # namespace private (the configure test hides Debian's font folders so).
+    mount_into "$root" --bind "$root"
     mount_into "$root/proc" -t proc proc
     mount_into "$root/sys" -t sysfs sysfs
     mount_into "$root/dev" --bind /dev
