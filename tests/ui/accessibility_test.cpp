@@ -146,8 +146,10 @@ private Q_SLOTS:
             expected << quiz::ui::toQString(option.text);
         if (asked.display == quiz::AnswerDisplay::Picture) {
             auto* picture = shown->findChild<quiz::ui::AnswerPictureView*>();
-            QVERIFY(picture && !picture->accessibleDescription().isEmpty());
-            expected << picture->accessibleDescription();
+            QVERIFY(picture);
+            const QString description = accessibleOf(picture)->text(QAccessible::Description);
+            QVERIFY(!description.isEmpty());
+            expected << description;
         }
         if (asked.display == quiz::AnswerDisplay::Document) {
             // Item 1, an empty paragraph, item 2: the empty one is not read out.
@@ -173,8 +175,8 @@ private Q_SLOTS:
         QCOMPARE(accessible->role(), QAccessible::Graphic);
         QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
         QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
-        QCOMPARE(accessible->text(QAccessible::Name), picture->accessibleName());
-        QCOMPARE(accessible->text(QAccessible::Description), picture->accessibleDescription());
+        QCOMPARE(accessible->text(QAccessible::Name), picture->spokenName());
+        QCOMPARE(accessible->text(QAccessible::Description), picture->spokenDescription());
         QVERIFY(!accessible->state().focusable);
     }
 
