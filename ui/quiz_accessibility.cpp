@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 namespace quiz::ui {
 namespace {
 
@@ -81,7 +83,23 @@ public:
 
 private:
     QString content() const override {
-        return widget()->windowTitle() + u'\n' + m_reading.readOnArrival();
+        return widget()->windowTitle() + u'\n' + m_reading.readOnArrival() + focusLine();
+    }
+
+    // Orca 48 takes the control that has the focus for the object of the key that opened
+    // the window, without a word, before it hears of the focus, which then is no change to
+    // it: it never says that control. So the window's text ends with it, named with its
+    // role and followed by its description, and only Orca 48 reads that text.
+    QString focusLine() const {
+        QWidget* focus = widget()->focusWidget();
+        QAccessibleInterface* control =
+            focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+        if (!control)
+            return {};
+        const QString role = control->role() == QAccessible::Button ? u"кнопка"_s : u"поле ввода"_s;
+        const QString description = control->text(QAccessible::Description);
+        return u'\n' + control->text(QAccessible::Name) + u", "_s + role + u'.' +
+               (description.isEmpty() ? QString() : u'\n' + description);
     }
 
     const ReadOnArrival& m_reading;
@@ -244,25 +262,26 @@ private:
 
 // Qt tells the screen reader of a window's activation twice over for a window whose role is
 // a window, as the quiz's are on Qt 6.4: once when the application makes it the active
-// window, and once more when the toolkit's own window gains or loses the keyboard focus,
-// then from the state of the moment. That second word comes before the first: a new
-// window is said to be deactivated just before it is activated, and the window left is
-// said to be deactivated again. The toolkit's window does nothing else with those two
-// events (Qt 6.4 and 6.8), so they are kept from it.
-class SingleActivationFilter final : public QObject {
+// window, and once more from the state of the moment when the toolkit's own window gains or
+// loses the keyboard focus. On losing it, that says again that the window left is
+// deactivated; the toolkit's window does nothing else with that event (Qt 6.4 and 6.8), so
+// it is kept from it. On gaining it, the new window is said to be deactivated just before
+// its activation, and that stays: Orca 43 (Debian 12) takes a window that it found active
+// while it handled a key, the Return that opened it, for no change when it then hears of
+// its activation, and says neither its title nor its question; the deactivation makes the
+// activation new to it.
+class SingleDeactivationFilter final : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            return true;
-        return QObject::eventFilter(watched, event);
+        return event->type() == QEvent::FocusOut || QObject::eventFilter(watched, event);
     }
 };
 
 } // namespace
 
-void announceActivationOnce(QWidget& window) {
-    static QObject* const filter = new SingleActivationFilter(qApp);
+void announceDeactivationOnce(QWidget& window) {
+    static QObject* const filter = new SingleDeactivationFilter(qApp);
     if (QWindow* handle = window.windowHandle())
         handle->installEventFilter(filter); // a second time moves it only
 }

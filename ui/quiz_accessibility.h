@@ -26,8 +26,8 @@ protected:
     ReadOnArrival& operator=(const ReadOnArrival&) = default;
 };
 
-// Call once the window has been shown: a screen reader hears of its activation and
-// deactivation once each (see the definition).
-void announceActivationOnce(QWidget& window);
+// Call once the window has been shown: a screen reader hears of its deactivation once
+// (see the definition).
+void announceDeactivationOnce(QWidget& window);
 
 } // namespace quiz::ui

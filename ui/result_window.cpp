@@ -32,7 +32,7 @@ ResultWindow::ResultWindow(const QuizRun& run) {
 
 void ResultWindow::showInFront() {
     show();
-    announceActivationOnce(*this);
+    announceDeactivationOnce(*this);
     activateWindow();
 }
 

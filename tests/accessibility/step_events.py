@@ -11,7 +11,9 @@ down every event. Each step must send:
 
   - events from the window hidden and the window shown only, and their controls;
   - one deactivation, of the window hidden, and one activation, of the window shown, in
-    that order (each a window event and an "active" state change), and no other;
+    that order (each a window event and an "active" state change), and no other but,
+    where the window is a frame, a deactivation of the new window right before its
+    activation, which Orca 43 needs;
   - the focus once, on the control that has it in the new window, after its activation;
   - no change of a description, and no change of any object's name more than once (the
     toolkit says each label's and the button's text once as it makes a window; that is
@@ -160,7 +162,10 @@ def faults(n, events):
         ("window:activate", shown),
         ("object:state-changed:active", shown),
     ]
-    if activations != lean:
+    # Where the window is a frame (Qt 6.4), the new window is said to be deactivated right
+    # before its activation, which Orca 43 needs (ui/quiz_accessibility.cpp).
+    guarded = lean[:2] + [("window:deactivate", shown), lean[1][:1] + (shown,)] + lean[2:]
+    if activations not in (lean, guarded):
         found.append(f"activations {activations}, not {lean}")
     focus = [e for e in events if e.type == "focus:"]
     activated = [at for at, e in enumerate(events) if e.type == "window:activate"]

@@ -69,8 +69,15 @@ private Q_SLOTS:
         QCOMPARE(accessibleWindow->role(), QAccessible::Dialog);
         QAccessibleTextInterface* text = accessibleWindow->textInterface();
         QVERIFY(text);
+        // Then where the focus is, for Orca 48 (ui/quiz_accessibility.cpp).
+        const QString focusLine =
+            window == u"Form16"_s ? QString()
+            : shown->focusWidget()->inherits("QLineEdit")
+                ? u"\nномер ответа, поле ввода."_s
+                : u"\nСледующий вопрос, кнопка.\nНомер ответа вводится в поле «номер ответа»."_s;
         QCOMPARE(text->text(0, text->characterCount()),
-                 shown->windowTitle() + u'\n' + accessibleWindow->text(QAccessible::Description));
+                 shown->windowTitle() + u'\n' + accessibleWindow->text(QAccessible::Description) +
+                     focusLine);
         QVERIFY(accessibleWindow->state().readOnly);
 #else
         QCOMPARE(accessibleWindow->role(), QAccessible::Window);
