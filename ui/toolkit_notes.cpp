@@ -1,0 +1,39 @@
+#include "toolkit_notes.h"
+
+#include <QLatin1StringView>
+#include <QString>
+#include <QtGlobal>
+
+using namespace Qt::StringLiterals;
+
+namespace quiz::ui {
+namespace {
+
+bool saysNothingToTheLearner(QtMsgType type, const QMessageLogContext& context,
+                             const QString& text) {
+    if (type != QtWarningMsg || !context.category)
+        return false;
+    const QLatin1StringView category(context.category);
+    // Qt 6.8's bridge notes each kind of event that a screen reader listens for and that it
+    // does not know; Orca 48 listens for windows being destroyed, which Qt never tells of.
+    if (category == "qt.accessibility.atspi"_L1)
+        return text == uR"(Subscription string not handled: "Window:Destroy:")"_s;
+    // Qt 6.8's Wayland plugin, when the compositor (mutter 48) takes the text input from a
+    // window that the quiz has just hidden, and whose surface is gone by then.
+    if (category == "qt.qpa.wayland.textinput"_L1)
+        return text.contains(u"zwp_text_input_v3_leave"_s) &&
+               text.contains(u"Got leave event for surface 0x0 with focusing surface"_s);
+    return false;
+}
+
+} // namespace
+
+void holdBackToolkitNotes() {
+    static const QtMessageHandler next = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (!saysNothingToTheLearner(type, context, text))
+                next(type, context, text);
+        });
+}
+
+} // namespace quiz::ui
