@@ -14,6 +14,12 @@ bool saysNothingToTheLearner(QtMsgType type, const QMessageLogContext& context,
     if (type != QtWarningMsg || !context.category)
         return false;
     const QLatin1StringView category(context.category);
+    // Qt 6.4's bridge asks the screen reader about each key and waits 100 ms for its
+    // answer; when Orca 43 is slower, as in a burst of keys, it says so and hands the key
+    // on all the same.
+    if (category == "default"_L1)
+        return text.startsWith(u"QSpiApplication::keyEventError "_s) &&
+               text.contains(u"\"org.freedesktop.DBus.Error.NoReply\""_s);
     // Qt 6.8's bridge notes each kind of event that a screen reader listens for and that it
     // does not know; Orca 48 listens for windows being destroyed, which Qt never tells of.
     if (category == "qt.accessibility.atspi"_L1)

@@ -15,8 +15,9 @@ void keep(QtMsgType, const QMessageLogContext&, const QString& text) {
 
 } // namespace
 
-// The toolkit's lines the quiz holds back, exactly as Qt 6.8 prints them in a session with
-// Orca 48 and under mutter 48 on Wayland, and their near neighbours, which still pass.
+// The toolkit's lines the quiz holds back, exactly as Qt prints them in a session with
+// Orca (48, and 43 in a burst of keys) and under mutter 48 on Wayland, and their near
+// neighbours, which still pass.
 class ToolkitNotesTest : public QObject {
     Q_OBJECT
 
@@ -47,6 +48,12 @@ private Q_SLOTS:
         QTest::newRow("leave, other surface")
             << textInput << true << leave.arg(u"0x5581f0c2e3a1"_s) << false;
         QTest::newRow("leave, other category") << atspi << true << leave.arg(u"0x0"_s) << false;
+        const QString keyError =
+            uR"(QSpiApplication::keyEventError  "org.freedesktop.DBus.Error.%1" "Did not receive a reply.")"_s;
+        QTest::newRow("key answered late")
+            << QByteArray("default") << true << keyError.arg(u"NoReply"_s) << true;
+        QTest::newRow("key not answered")
+            << QByteArray("default") << true << keyError.arg(u"ServiceUnknown"_s) << false;
     }
 
     void onlyThoseLinesAreHeldBack() {
