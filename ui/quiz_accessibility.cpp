@@ -76,6 +76,7 @@ public:
     AccessibleQuizWindow(QWidget* window, const ReadOnArrival& reading)
         : AccessibleReadOnlyText(window, QAccessible::Dialog), m_reading(reading) {}
 
+    using AccessibleReadOnlyText::text;
     QString text(QAccessible::Text type) const override {
         return type == QAccessible::Description ? m_reading.readOnArrival()
                                                 : AccessibleReadOnlyText::text(type);
@@ -201,6 +202,7 @@ public:
     explicit AccessibleDocument(AnswerDocumentView* view)
         : AccessibleReadOnlyText(view, QAccessible::Document) {}
 
+    using AccessibleReadOnlyText::text;
     QString text(QAccessible::Text type) const override {
         switch (type) {
         case QAccessible::Name:
