@@ -551,6 +551,15 @@ def speech_pairs(taken, quiz, peer, index):
     return [q * 1e9 for q, _ in pairs], [p * 1e9 for _, p in pairs]
 
 
+def speech_row(label, taken, peer, index, goal):
+    """A paired row where both said it on some step, else what each said."""
+    quiz_values, peer_values = speech_pairs(taken, "quiz", peer, index)
+    if quiz_values:
+        return row(label, quiz_values, peer_values, ms, goal)
+    return (label, said_spread(taken["quiz"], index), said_spread(taken[peer], index), "-",
+            f"<= {goal:.2f}" if goal else "-", "MISSED" if goal else "-")
+
+
 def said_spread(steps, index):
     said = present(step[index] for step in steps)
     if not said:
@@ -571,14 +580,13 @@ def speech_rows(bench):
     on, off = taken[True], taken[False]
     n = len(on["quiz"])
     rows = [
-        row(f"speech: key -> next title, against plain Qt, Orca's debug log on (n={n})",
-            *speech_pairs(on, "quiz", "plain Qt", 0), ms, GOAL_SPEECH),
-        row("the same, against the GTK window pair (for scale)",
-            *speech_pairs(on, "quiz", "GTK", 0), ms, None),
+        speech_row(f"speech: key -> next title, against plain Qt, Orca's debug log on (n={n})",
+                   on, "plain Qt", 0, GOAL_SPEECH),
+        speech_row("the same, against the GTK window pair (for scale)", on, "GTK", 0, None),
         ("speech: key -> the question, plain Qt (peer) and the GTK pair never say it",
          said_spread(on["quiz"], 1), said_spread(on["plain Qt"], 1), "-", "-", "-"),
-        row("speech: key -> the focused control, against plain Qt",
-            *speech_pairs(on, "quiz", "plain Qt", 2), ms, None),
+        speech_row("speech: key -> the focused control, against plain Qt", on, "plain Qt", 2,
+                   None),
         ("the same, the GTK window pair (peer column)", said_spread(on["quiz"], 2),
          said_spread(on["GTK"], 2), "-", "-", "-"),
     ]
@@ -604,8 +612,8 @@ def speech_rows(bench):
                      f"against off (peer column); cost "
                      f"{(statistics.median(with_log) - statistics.median(without)) / 1e6:+.1f} ms",
                      spread(with_log, ms), spread(without, ms), "-", "-", "-"))
-    rows.append(row("speech: key -> next title, against plain Qt, Orca's debug log off",
-                    *speech_pairs(off, "quiz", "plain Qt", 0), ms, GOAL_SPEECH))
+    rows.append(speech_row("speech: key -> next title, against plain Qt, Orca's debug log off",
+                           off, "plain Qt", 0, GOAL_SPEECH))
     rows.append(said_row("speech: the next title", on, 0))
     rows.append(said_row("speech, Orca's debug log off: the next title", off, 0))
     return rows, []
