@@ -1,6 +1,6 @@
 """Measures the quiz against honest peers, all started the same way in the same session.
 
-  run_benchmarks.py BUILD_DIR [startup] [submit] [memory] [frames] [idle] [paste]
+  run_benchmarks.py BUILD_DIR [startup] [submit] [memory] [frames] [idle] [paste] [speech]
 
 BUILD_DIR holds bin/bench_quiz (the quiz's own object files), bin/bench_bare_window (a
 bare window of form1's size), bin/bench_plain_window (the question windows in plain Qt
@@ -8,7 +8,9 @@ widgets, the peer for the steps), each linked with the paint probe, which report
 standard output when a window has been painted, and bin/bench_xcb_window, the same
 window on raw xcb, the floor for scale. bin/bench_script_paste times a first paste into
 the quiz's field in scripts the stand-in faces lack, against as many Cyrillic letters.
-With no measure named, all are taken.
+The speech measure takes the quiz, the plain-Qt windows and a GTK 3 window pair
+(gtk_window_pair.py) under Orca in the same session (speech_steps.py). With no measure
+named, all are taken.
 
 The session is a learner's: a private Xvfb, a private session bus, the accessibility bus
 of at-spi2-core and its registry; start-up is measured there without a desktop name, as
@@ -539,6 +541,98 @@ def paste_rows(bench):
     return rows, notes
 
 
+SPEECH_ROUNDS = 3
+GOAL_SPEECH = 1.00  # key to the next title spoken, against the plain-Qt windows
+GOAL_SPEECH_REST_NS = 50e6  # the question and the focused control, after the title
+
+
+def present(values):
+    return [v for v in values if v is not None]
+
+
+def said_row(label, taken, index):
+    """How many of the steps had it said, quiz and peers."""
+    counts = {name: len(present(step[index] for step in steps)) for name, steps in taken.items()}
+    steps = len(taken["quiz"])
+    return (f"{label} said, of {steps} steps (GTK: {counts['GTK']})", str(counts["quiz"]),
+            str(counts["plain Qt"]), "-", f"{steps}", "met" if counts["quiz"] == steps else "MISSED")
+
+
+def speech_pairs(taken, quiz, peer, index):
+    """The steps where both said it: the quiz's and the peer's times, step for step."""
+    pairs = [(q[index], p[index]) for q, p in zip(taken[quiz], taken[peer])
+             if q[index] is not None and p[index] is not None]
+    return [q * 1e9 for q, _ in pairs], [p * 1e9 for _, p in pairs]
+
+
+def speech_row(label, taken, peer, index, goal):
+    """A paired row where both said it on some step, else what each said."""
+    quiz_values, peer_values = speech_pairs(taken, "quiz", peer, index)
+    if quiz_values:
+        return row(label, quiz_values, peer_values, ms, goal)
+    return (label, said_spread(taken["quiz"], index), said_spread(taken[peer], index), "-",
+            f"<= {goal:.2f}" if goal else "-", "MISSED" if goal else "-")
+
+
+def said_spread(steps, index):
+    said = present(step[index] for step in steps)
+    if not said:
+        return f"never (of {len(steps)})"
+    text = spread([v * 1e9 for v in said], ms)
+    return text if len(said) == len(steps) else f"{text}, {len(said)} of {len(steps)}"
+
+
+def speech_rows(bench):
+    # Only here: the measure needs python3-xlib, and Orca.
+    import speech_steps
+
+    taken = {}
+    for debug_log in (True, False):
+        with Session(bench.work) as session:
+            taken[debug_log] = speech_steps.measure(session, bench.work, bench.dir, debug_log,
+                                                    SPEECH_ROUNDS)
+    on, off = taken[True], taken[False]
+    n = len(on["quiz"])
+    rows = [
+        speech_row(f"speech: key -> next title, against plain Qt, Orca's debug log on (n={n})",
+                   on, "plain Qt", 0, GOAL_SPEECH),
+        speech_row("the same, against the GTK window pair (for scale)", on, "GTK", 0, None),
+        ("speech: key -> the question, plain Qt (peer) and the GTK pair never say it",
+         said_spread(on["quiz"], 1), said_spread(on["plain Qt"], 1), "-", "-", "-"),
+        speech_row("speech: key -> the focused control, against plain Qt", on, "plain Qt", 2,
+                   None),
+        ("the same, the GTK window pair (peer column)", said_spread(on["quiz"], 2),
+         said_spread(on["GTK"], 2), "-", "-", "-"),
+    ]
+    rest = [max(s[1], s[2] if s[2] is not None else s[1]) - s[0] for s in on["quiz"]
+            if s[0] is not None and s[1] is not None]
+    worst = max(rest) if rest else None
+    rows.append(("speech: the title to the question and the focused control, quiz",
+                 spread([r * 1e9 for r in rest], ms) if rest else "never", "-", "-",
+                 f"<= {GOAL_SPEECH_REST_NS / 1e6:.0f} ms",
+                 "met" if worst is not None and worst * 1e9 <= GOAL_SPEECH_REST_NS else "MISSED"))
+    events = {name: present(step[3] for step in steps) for name, steps in on.items()}
+    quiz_events, plain_events = statistics.median(events["quiz"]), statistics.median(
+        events["plain Qt"])
+    rows.append((f"events Orca queues per step, against plain Qt (GTK: "
+                 f"{statistics.median(events['GTK']):.0f})",
+                 f"{quiz_events:.0f} ({min(events['quiz'])}-{max(events['quiz'])})",
+                 f"{plain_events:.0f} ({min(events['plain Qt'])}-{max(events['plain Qt'])})",
+                 "-", "<= peer", "met" if quiz_events <= plain_events else "MISSED"))
+    for name in on:
+        with_log = [s[0] * 1e9 for s in on[name] if s[0] is not None]
+        without = [s[0] * 1e9 for s in off[name] if s[0] is not None]
+        rows.append((f"Orca's debug log: key -> next title, {name}, log on (quiz column) "
+                     f"against off (peer column); cost "
+                     f"{(statistics.median(with_log) - statistics.median(without)) / 1e6:+.1f} ms",
+                     spread(with_log, ms), spread(without, ms), "-", "-", "-"))
+    rows.append(speech_row("speech: key -> next title, against plain Qt, Orca's debug log off",
+                           off, "plain Qt", 0, GOAL_SPEECH))
+    rows.append(said_row("speech: the next title", on, 0))
+    rows.append(said_row("speech, Orca's debug log off: the next title", off, 0))
+    return rows, []
+
+
 # Each measure's function takes the Bench and returns its table rows and notes.
 MEASURES = {
     "startup": startup_rows,
@@ -547,6 +641,7 @@ MEASURES = {
     "frames": frames_rows,
     "idle": idle_rows,
     "paste": paste_rows,
+    "speech": speech_rows,
 }
 
 

@@ -75,11 +75,16 @@ QList<QGlyphRun> documentLines(const QFont& face) {
 AnswerPictureView::AnswerPictureView(QWidget* parent)
     : QWidget(parent), m_picture(readImageResource(u":/answer_picture.gif"_s, "gif")) {
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(u"Графики 1, 2 и 3 зависимости силы фототока от напряжения"_s);
-    setAccessibleDescription(
-        u"1. Прямая, выходящая из начала координат. 2. Кривая начинается левее вертикальной "
-        u"оси, растет и выходит на горизонтальный участок насыщения. 3. Кривая, которая "
-        u"растет все быстрее."_s);
+}
+
+QString AnswerPictureView::spokenName() {
+    return u"Графики 1, 2 и 3 зависимости силы фототока от напряжения"_s;
+}
+
+QString AnswerPictureView::spokenDescription() {
+    return u"1. Прямая, выходящая из начала координат. 2. Кривая начинается левее вертикальной "
+           u"оси, растет и выходит на горизонтальный участок насыщения. 3. Кривая, которая "
+           u"растет все быстрее."_s;
 }
 
 void AnswerPictureView::paintEvent(QPaintEvent*) {
@@ -102,8 +107,10 @@ AnswerDocumentView::AnswerDocumentView(QWidget* parent)
     setAutoFillBackground(true);
     setFont(quizFont({.points = answerDocumentFontPointSize}));
     m_lines = documentLines(font());
-    setAccessibleName(u"Фотоэлементы 1 и 2"_s);
-    setAccessibleDescription(m_text);
+}
+
+QString AnswerDocumentView::spokenName() {
+    return u"Фотоэлементы 1 и 2"_s;
 }
 
 QSize AnswerDocumentView::pageSize() {

@@ -15,6 +15,11 @@ class AnswerPictureView final : public QWidget {
 public:
     explicit AnswerPictureView(QWidget* parent);
 
+    // What a screen reader says of the picture, in words no one sees: its name and what
+    // the three graphs look like.
+    static QString spokenName();
+    static QString spokenDescription();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -32,6 +37,8 @@ public:
     // The document's text as its RTF source reads, one paragraph a line; empty when the
     // source could not be read.
     QString documentText() const { return m_text; }
+    // What a screen reader calls the document.
+    static QString spokenName();
     // The page's size in device-independent pixels at 96 DPI.
     static QSize pageSize();
 

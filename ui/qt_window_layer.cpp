@@ -2,6 +2,7 @@
 #include "question_window.h"
 #include "quiz_accessibility.h"
 #include "result_window.h"
+#include "toolkit_notes.h"
 #include "window_layouts.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@ const Question& questionShownBy(std::string_view windowName) {
 } // namespace
 
 QtWindowLayer::QtWindowLayer() {
+    // Before the bridge to a screen reader comes up, and before any window is shown.
+    holdBackToolkitNotes();
     installQuizAccessibility();
     QCoreApplication::instance()->installNativeEventFilter(&m_lostWindowWatch);
 }

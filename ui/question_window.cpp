@@ -2,6 +2,7 @@
 #include "answer_illustrations.h"
 #include "control_factory.h"
 #include "qt_text.h"
+#include "submit_button.h"
 #include "window_layouts.h"
 
 #include <QAbstractButton>
@@ -49,7 +50,7 @@ QStringList readingOf(const ControlLayout& layout, const QWidget& control, const
     case Role::AnswerLabel:
         return {text};
     case Role::Picture:
-        return {control.accessibleDescription()};
+        return {AnswerPictureView::spokenDescription()};
     case Role::Document:
         return static_cast<const AnswerDocumentView&>(control).documentText().split(
             u'\n', Qt::SkipEmptyParts);
@@ -78,8 +79,7 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowLay
             if (control.role == Role::AnswerField)
                 m_answerField = static_cast<QLineEdit*>(widget);
             if (control.role == Role::SubmitButton) {
-                // Heard with the button's name: where the answer goes before it is pressed.
-                widget->setAccessibleDescription(
+                static_cast<SubmitButton*>(widget)->setSpokenDescription(
                     u"Номер ответа вводится в поле «%1»."_s.arg(toQString(fieldCaption)));
                 const std::size_t number = question.number;
                 // Input queued for a window that has been hidden since (the rest of a burst
@@ -108,7 +108,7 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowLay
         caption->setBuddy(m_answerField); // a screen reader names the field by its caption
     // A screen reader says the window's description when the window becomes active, so a
     // learner who cannot see it hears the question and every answer without asking.
-    setAccessibleDescription(reading.join(u'\n'));
+    m_reading = reading.join(u'\n');
 }
 
 void QuestionWindow::showInFront() {
@@ -117,6 +117,7 @@ void QuestionWindow::showInFront() {
     // that mark of the window; Enter and Space act on the focused control from the first
     // moment, so the learner sees at once which control that is.
     setAttribute(Qt::WA_KeyboardFocusChange);
+    announceDeactivationOnce(*this);
     activateWindow();
     m_firstInFocusOrder->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -2,10 +2,14 @@
 #include "answer_illustrations.h"
 #include "question_window.h"
 #include "result_window.h"
+#include "submit_button.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QTimer>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
 
 namespace quiz::ui {
 namespace {
@@ -69,34 +73,146 @@ private:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 class AccessibleQuizWindow final : public AccessibleReadOnlyText {
 public:
-    explicit AccessibleQuizWindow(QWidget* window)
-        : AccessibleReadOnlyText(window, QAccessible::Dialog) {}
+    AccessibleQuizWindow(QWidget* window, const ReadOnArrival& reading)
+        : AccessibleReadOnlyText(window, QAccessible::Dialog), m_reading(reading) {}
+
+    using AccessibleReadOnlyText::text;
+    QString text(QAccessible::Text type) const override {
+        return type == QAccessible::Description ? m_reading.readOnArrival()
+                                                : AccessibleReadOnlyText::text(type);
+    }
 
 private:
     QString content() const override {
-        return widget()->windowTitle() + u'\n' + widget()->accessibleDescription();
+        return widget()->windowTitle() + u'\n' + m_reading.readOnArrival() + focusLine();
     }
+
+    // Orca 48 takes the control that has the focus for the object of the key that opened
+    // the window, without a word, before it hears of the focus, which then is no change to
+    // it: it never says that control. So the window's text ends with it, named with its
+    // role and followed by its description, and only Orca 48 reads that text.
+    QString focusLine() const {
+        QWidget* focus = widget()->focusWidget();
+        QAccessibleInterface* control =
+            focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+        if (!control)
+            return {};
+        const QString role = control->role() == QAccessible::Button ? u"кнопка"_s : u"поле ввода"_s;
+        const QString description = control->text(QAccessible::Description);
+        return u'\n' + control->text(QAccessible::Name) + u", "_s + role + u'.' +
+               (description.isEmpty() ? QString() : u'\n' + description);
+    }
+
+    const ReadOnArrival& m_reading;
 };
 #else
 class AccessibleQuizWindow final : public QAccessibleWidget {
 public:
-    explicit AccessibleQuizWindow(QWidget* window)
-        : QAccessibleWidget(window, QAccessible::Window) {}
+    AccessibleQuizWindow(QWidget* window, const ReadOnArrival& reading)
+        : QAccessibleWidget(window, QAccessible::Window), m_reading(reading) {}
+
+    QString text(QAccessible::Text type) const override {
+        return type == QAccessible::Description ? m_reading.readOnArrival()
+                                                : QAccessibleWidget::text(type);
+    }
+
+private:
+    const ReadOnArrival& m_reading;
 };
 #endif
 
 QAccessibleInterface* accessibleWindow(const QString& className, QObject* object) {
-    const bool quizWindow =
-        className == QLatin1StringView(QuestionWindow::staticMetaObject.className()) ||
-        className == QLatin1StringView(ResultWindow::staticMetaObject.className());
-    return quizWindow ? new AccessibleQuizWindow(static_cast<QWidget*>(object)) : nullptr;
+    if (className == QLatin1StringView(QuestionWindow::staticMetaObject.className())) {
+        auto* window = static_cast<QuestionWindow*>(object);
+        return new AccessibleQuizWindow(window, *window);
+    }
+    if (className == QLatin1StringView(ResultWindow::staticMetaObject.className())) {
+        auto* window = static_cast<ResultWindow*>(object);
+        return new AccessibleQuizWindow(window, *window);
+    }
+    return nullptr;
 }
 
-// OLE1 as a screen reader meets it: a read-only document whose text it can read.
+// "Следующий вопрос" as a screen reader meets it: a button named by its caption, described
+// by where the answer goes, pressed by its action. Qt's own button would hear of its
+// description only as a change, sent while its window is being made and not yet shown.
+class AccessibleSubmitButton final : public QAccessibleWidget {
+public:
+    explicit AccessibleSubmitButton(SubmitButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text type) const override {
+        switch (type) {
+        case QAccessible::Name:
+            return button().text();
+        case QAccessible::Description:
+            return button().spokenDescription();
+        default:
+            return QAccessibleWidget::text(type);
+        }
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button().isDown();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction())
+            button().click();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    SubmitButton& button() const { return *static_cast<SubmitButton*>(widget()); }
+};
+
+QAccessibleInterface* accessibleButton(const QString& className, QObject* object) {
+    if (className == QLatin1StringView(SubmitButton::staticMetaObject.className()))
+        return new AccessibleSubmitButton(static_cast<SubmitButton*>(object));
+    return nullptr;
+}
+
+// Image1 as a screen reader meets it: a graphic with its name and what it shows. Both
+// come from the interface, so that making question 8 tells of no change.
+class AccessiblePicture final : public QAccessibleWidget {
+public:
+    explicit AccessiblePicture(AnswerPictureView* view)
+        : QAccessibleWidget(view, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text type) const override {
+        switch (type) {
+        case QAccessible::Name:
+            return AnswerPictureView::spokenName();
+        case QAccessible::Description:
+            return AnswerPictureView::spokenDescription();
+        default:
+            return QAccessibleWidget::text(type);
+        }
+    }
+};
+
+// OLE1 as a screen reader meets it: a read-only document with its name, described and
+// read by its text.
 class AccessibleDocument final : public AccessibleReadOnlyText {
 public:
     explicit AccessibleDocument(AnswerDocumentView* view)
         : AccessibleReadOnlyText(view, QAccessible::Document) {}
+
+    using AccessibleReadOnlyText::text;
+    QString text(QAccessible::Text type) const override {
+        switch (type) {
+        case QAccessible::Name:
+            return AnswerDocumentView::spokenName();
+        case QAccessible::Description:
+            return content();
+        default:
+            return AccessibleReadOnlyText::text(type);
+        }
+    }
 
 private:
     QString content() const override {
@@ -107,7 +223,7 @@ private:
 // Qt knows neither illustration's class and would offer both as plain widgets.
 QAccessibleInterface* accessibleIllustration(const QString& className, QObject* object) {
     if (className == QLatin1StringView(AnswerPictureView::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+        return new AccessiblePicture(static_cast<AnswerPictureView*>(object));
     if (className == QLatin1StringView(AnswerDocumentView::staticMetaObject.className()))
         return new AccessibleDocument(static_cast<AnswerDocumentView*>(object));
     return nullptr;
@@ -146,13 +262,38 @@ private:
     }
 };
 
+// Qt tells the screen reader of a window's activation twice over for a window whose role is
+// a window, as the quiz's are on Qt 6.4: once when the application makes it the active
+// window, and once more from the state of the moment when the toolkit's own window gains or
+// loses the keyboard focus. On losing it, that says again that the window left is
+// deactivated; the toolkit's window does nothing else with that event (Qt 6.4 and 6.8), so
+// it is kept from it. On gaining it, the new window is said to be deactivated just before
+// its activation, and that stays: Orca 43 (Debian 12) takes a window that it found active
+// while it handled a key, the Return that opened it, for no change when it then hears of
+// its activation, and says neither its title nor its question; the deactivation makes the
+// activation new to it.
+class SingleDeactivationFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::FocusOut || QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void announceDeactivationOnce(QWidget& window) {
+    static QObject* const filter = new SingleDeactivationFilter(qApp);
+    if (QWindow* handle = window.windowHandle())
+        handle->installEventFilter(filter); // a second time moves it only
+}
 
 void installQuizAccessibility() {
     // Before any window gets its title: setting it makes Qt build and keep the
     // accessible interface of the window and of its controls.
     QAccessible::installFactory(accessibleWindow);
     QAccessible::installFactory(accessibleIllustration);
+    QAccessible::installFactory(accessibleButton);
     static LateBridgeAnnouncer announcer;
     QAccessible::installActivationObserver(&announcer);
 }

@@ -27,12 +27,12 @@ ResultWindow::ResultWindow(const QuizRun& run) {
     font.setPointSizeF(30.0);
     count->setFont(font);
     count->setText(QString::number(run.getCorrectCount()));
-    // The window has nothing to focus: a screen reader says its description on arrival.
-    setAccessibleDescription(caption + u'\n' + count->text());
+    m_reading = caption + u'\n' + count->text();
 }
 
 void ResultWindow::showInFront() {
     show();
+    announceDeactivationOnce(*this);
     activateWindow();
 }
 

@@ -19,6 +19,12 @@ class SubmitButton final : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
+    // Heard with the button's name: where the answer goes before the button is pressed.
+    // Set while the window is made; a screen reader reads it from the button's accessible
+    // interface, not as a change.
+    void setSpokenDescription(const QString& description) { m_spokenDescription = description; }
+    const QString& spokenDescription() const { return m_spokenDescription; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -28,6 +34,7 @@ protected:
 
 private:
     QElapsedTimer m_shown;
+    QString m_spokenDescription;
 };
 
 } // namespace quiz::ui

@@ -11,7 +11,8 @@ and checks it, before it presses any key: the window's title and its role, then 
 question, the caption "Ответы:" and every answer in the order of their numbers (on
 question 8 the picture's description, on question 12 the two items of the document), then
 the control that has the focus: the field, or the button with its description, which
-tells where the answer goes. What the window shows is read from the
+tells where the answer goes; that control must be named with its role, by Orca 43 and 48
+alike. What the window shows is read from the
 accessibility tree, so the speech is held against the texts on the screen. Then it answers
 as a learner would, with real key presses: each key goes down, the script waits until
 Orca's log shows that Orca handled it, and then the key goes up. On the result window
@@ -257,8 +258,19 @@ def what_has_the_focus(n, window, orca_48):
         fail(f"{window.name}: the button is {button.name!r}, described {button.description!r}")
     # Orca 48 handles the key that opened the window only after the window's activation and
     # then takes the focused button for the object of that key without a word, so that its
-    # focus event is no change to it: it says the button's description, not its name.
+    # focus event is no change to it; the window's text, which it says, ends with the button
+    # (focused_control_named checks the name and role).
     return [button.description] if orca_48 else [BUTTON_NAME, button.description]
+
+
+def focused_control_named(n, said):
+    """Whether Orca named the control that has the focus on arrival at window n, with its
+    role: the field by its caption, the button by its caption, each followed by the role's
+    words, on a line of its own. A learner who does not hear that the button has the focus
+    types a digit that goes nowhere."""
+    name = FIELD_NAME if n in FIELD_FIRST else BUTTON_NAME
+    named = re.compile(re.escape(name) + ",?" + ROLE_AFTER_TITLE.pattern)
+    return any(named.fullmatch(line) for utterance in said for line in utterance.split("\n"))
 
 
 def in_order(spoken, texts):
@@ -391,6 +403,8 @@ def main(argv, keys=None):
         arrived = time.monotonic()
         said = arrival(log, title, expected, start)
         report(title, said)
+        if focus and not focused_control_named(n, said):
+            fail(f"{title}: Orca did not name the control that has the focus with its role")
         if calm:
             time.sleep(max(0.0, CALM_WINDOW_SECONDS - (time.monotonic() - arrived)))
         # The next window may become active before the last key of this one is let go.

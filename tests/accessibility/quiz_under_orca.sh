@@ -2,8 +2,8 @@
 # Takes the real quiz by keyboard under Debian's screen reader Orca, in English or in
 # Russian, and checks from Orca's debug log that Orca says every question with its answers
 # when its window appears, and the count on the result window (quiz_under_orca.py). Then it
-# closes the result window and checks that the program ends with status 0. What Orca said
-# on each window is printed.
+# closes the result window and checks that the program ends with status 0, having printed
+# nothing. What Orca said on each window is printed.
 #
 # With "late-bridge" the quiz asks a session bus of its own for the accessibility bus, and
 # the answer comes only once its first window is active (late_a11y_bus.py): the toolkit's
@@ -109,5 +109,7 @@ wid=$(wait_for_window 16) || exit 1
 "$python" "$x_tool" close "$wid" || fail "could not send WM_DELETE_WINDOW"
 quiz_ends_in_time || fail "the program is still running $EXIT_SECONDS s after the close"
 reap_quiz
+# Nothing the quiz or its toolkit prints means anything to the learner.
+[[ -s $work/quiz.log ]] && fail "the program printed: $(head -c 2000 "$work/quiz.log")"
 
 echo "ok: Orca ($language${variant:+, $variant}) took the quiz through; the program exited with 0"

@@ -69,8 +69,15 @@ private Q_SLOTS:
         QCOMPARE(accessibleWindow->role(), QAccessible::Dialog);
         QAccessibleTextInterface* text = accessibleWindow->textInterface();
         QVERIFY(text);
+        // Then where the focus is, for Orca 48 (ui/quiz_accessibility.cpp).
+        const QString focusLine =
+            window == u"Form16"_s ? QString()
+            : shown->focusWidget()->inherits("QLineEdit")
+                ? u"\nномер ответа, поле ввода."_s
+                : u"\nСледующий вопрос, кнопка.\nНомер ответа вводится в поле «номер ответа»."_s;
         QCOMPARE(text->text(0, text->characterCount()),
-                 shown->windowTitle() + u'\n' + accessibleWindow->text(QAccessible::Description));
+                 shown->windowTitle() + u'\n' + accessibleWindow->text(QAccessible::Description) +
+                     focusLine);
         QVERIFY(accessibleWindow->state().readOnly);
 #else
         QCOMPARE(accessibleWindow->role(), QAccessible::Window);
@@ -146,8 +153,10 @@ private Q_SLOTS:
             expected << quiz::ui::toQString(option.text);
         if (asked.display == quiz::AnswerDisplay::Picture) {
             auto* picture = shown->findChild<quiz::ui::AnswerPictureView*>();
-            QVERIFY(picture && !picture->accessibleDescription().isEmpty());
-            expected << picture->accessibleDescription();
+            QVERIFY(picture);
+            const QString description = accessibleOf(picture)->text(QAccessible::Description);
+            QVERIFY(!description.isEmpty());
+            expected << description;
         }
         if (asked.display == quiz::AnswerDisplay::Document) {
             // Item 1, an empty paragraph, item 2: the empty one is not read out.
@@ -173,8 +182,8 @@ private Q_SLOTS:
         QCOMPARE(accessible->role(), QAccessible::Graphic);
         QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
         QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
-        QCOMPARE(accessible->text(QAccessible::Name), picture->accessibleName());
-        QCOMPARE(accessible->text(QAccessible::Description), picture->accessibleDescription());
+        QCOMPARE(accessible->text(QAccessible::Name), picture->spokenName());
+        QCOMPARE(accessible->text(QAccessible::Description), picture->spokenDescription());
         QVERIFY(!accessible->state().focusable);
     }
 

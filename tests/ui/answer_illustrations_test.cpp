@@ -7,6 +7,7 @@
 #include <stand_in_faces.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QFile>
 #include <QLineEdit>
 #include <QRawFont>
@@ -84,8 +85,9 @@ private Q_SLOTS:
         const QImage expected =
             QImage(u":/answer_picture.gif"_s).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(picture->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
-        QVERIFY(!picture->accessibleName().isEmpty());
-        QVERIFY(!picture->accessibleDescription().isEmpty());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picture);
+        QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
     }
 
     // A white four-inch page in the box's top-left corner, the box's button face around it.
@@ -209,7 +211,8 @@ private Q_SLOTS:
         QVERIFY(paragraphs[0].startsWith(u"  1. Стеклянный баллон"_s));
         QVERIFY(paragraphs[1].isEmpty());
         QVERIFY(paragraphs[2].endsWith(u"В баллоне вакуум или инертный газ. "_s));
-        QCOMPARE(document->accessibleDescription(), document->documentText());
+        QCOMPARE(QAccessible::queryAccessibleInterface(document)->text(QAccessible::Description),
+                 document->documentText());
     }
 
     // Clicking, double-clicking and typing into the document change nothing that counts.

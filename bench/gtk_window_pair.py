@@ -1,0 +1,57 @@
+"""The GTK anchor for the speech benchmark: two small GTK 3 windows shown in turn, each with
+a title, a label, an entry and a button that has the focus. Pressing the button hides its
+window and shows the other with the next title, as the quiz's steps do, up to the sixteenth.
+
+  gtk_window_pair.py
+
+The titles are the quiz's ("вопрос 1" ... "Вопрос 15", "Результат"), the label the number
+of the question, the button's caption the quiz's.
+"""
+
+import gi
+
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk  # noqa: E402
+
+BUTTON = "Следующий вопрос"
+
+
+def title_of(n):
+    if n <= 4:
+        return f"вопрос {n}"
+    return f"Вопрос {n}" if n <= 15 else "Результат"
+
+
+class Pair:
+    def __init__(self):
+        self.shown = 0
+        self.windows = [self._window() for _ in range(2)]
+
+    def _window(self):
+        window = Gtk.Window()
+        window.set_default_size(582, 365)
+        window.connect("delete-event", Gtk.main_quit)
+        box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL, spacing=6)
+        window.label = Gtk.Label()
+        window.entry = Gtk.Entry()
+        window.button = Gtk.Button(label=BUTTON)
+        window.button.connect("clicked", lambda _button: self.next())
+        for child in (window.label, window.entry, window.button):
+            box.pack_start(child, False, False, 0)
+        window.add(box)
+        return window
+
+    def next(self):
+        if self.shown:
+            self.windows[self.shown % 2].hide()
+        self.shown += 1
+        window = self.windows[self.shown % 2]
+        window.set_title(title_of(self.shown))
+        window.label.set_text(f"ВОПРОС {self.shown}" if self.shown <= 15 else "правильных ответов:")
+        window.show_all()
+        window.button.grab_focus()
+        window.present()
+
+
+Pair().next()
+Gtk.main()

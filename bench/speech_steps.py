@@ -1,0 +1,268 @@
+"""The speech benchmark: how soon after the learner's key Orca says the next window.
+
+Used by run_benchmarks.py (the speech measure). In the benchmark's session the window
+manager openbox, a speech-dispatcher that speaks through espeak-ng into libao's null driver, and logs when each
+text reaches it, and Orca, with its debug log on or off. The quiz, the same windows in plain
+Qt and a GTK 3 window pair of the bench's own are then each taken through their sixteen
+windows in turn, round by round: every window is answered only once nothing has reached
+speech-dispatcher for QUIET_SECONDS, with the key that presses its button (Space, let go at
+once, after a Tab where a field has the focus), and the time is taken as the key is sent.
+For every step it gives the times from the key to speech-dispatcher receiving the next
+window's title, its question and the control that has the focus, and, with the debug log
+on, the number of events Orca queued.
+"""
+
+import html
+import os
+import re
+import subprocess
+import time
+from pathlib import Path
+
+from Xlib import X, XK, display
+from Xlib.ext import xtest
+
+QUIET_SECONDS = 0.8
+WAIT_SECONDS = 20
+TITLE_SECONDS = 3  # far beyond any title said
+POLL_SECONDS = 0.01
+ORCA = "/usr/bin/orca"
+FIELD_FIRST = {1, 3, 8}  # the quiz's windows that open with the caret in the field
+BUTTON = "Следующий вопрос"
+FIELD = "номер ответа"
+# speech-dispatcher's log at level 5: "[Sun Jan  3 08:39:06 2027 : 701953] speechd:
+# Queueing message |text| with priority 3", the text possibly over several lines.
+QUEUED = re.compile(r"^\[(\w+ \w+ +\d+ [\d:]+ \d+) : (\d+)\] speechd: +Queueing message \|(.*?)\|"
+                    r" with priority", re.M | re.S)
+MARKUP = re.compile(r"<[^>]*>")
+ORCA_QUEUED = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d{6}) - EVENT MANAGER: Queueing ", re.M)
+
+ORCA_SETTINGS = """{
+    "general": {"enableBraille": false, "enableBrailleMonitor": false},
+    "profiles": {"default": {"profile": ["Default", "default"]}},
+    "pronunciations": {},
+    "keybindings": {}
+}
+"""
+SPEECHD_CONFIG = """AudioOutputMethod "libao"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+DisableAutoSpawn
+"""
+
+
+def title_of(n):
+    if n <= 4:
+        return f"вопрос {n}"
+    return f"Вопрос {n}" if n <= 15 else "Результат"
+
+
+class Speech:
+    """speech-dispatcher and Orca in the session; env is what the programs then get."""
+
+    def __init__(self, session, work, debug_log):
+        self.session = session
+        home = Path(work) / ("orca-debug" if debug_log else "orca-quiet")
+        (home / ".config" / "speech-dispatcher").mkdir(parents=True)
+        (home / ".config" / "speech-dispatcher" / "speechd.conf").write_text(SPEECHD_CONFIG)
+        (home / ".libao").write_text("default_driver=null\n")
+        (home / "orca").mkdir()
+        (home / "orca" / "user-settings.conf").write_text(ORCA_SETTINGS)
+        # Orca's messages in English whatever the caller's locale; the texts stay Russian.
+        env = {k: v for k, v in session.env.items() if k not in ("LC_ALL", "LC_MESSAGES")}
+        env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
+                   XDG_CACHE_HOME=str(home / ".cache"), XDG_DATA_HOME=str(home / ".local"),
+                   LANG="C.UTF-8", LANGUAGE="en")
+        env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.env = env
+        (home / "speechd").mkdir()
+        self.speech_log = home / "speechd" / "speech-dispatcher.log"
+        self._read, self._tail, self._said = 0, "", []
+        self.debug_file = home / "orca-debug.txt" if debug_log else None
+        session.start(["speech-dispatcher", "-s", "-t", "0", "-l", "5", "-L",
+                       str(self.speech_log.parent)], env=env)
+        socket = Path(env["XDG_RUNTIME_DIR"]) / "speech-dispatcher" / "speechd.sock"
+        wait_for(lambda: socket.exists() and self.speech_log.exists(),
+                 "speech-dispatcher's socket")
+        # A window manager, as on a desktop: GTK leaves the keyboard focus to one.
+        session.start(["openbox"], env=env)
+        wait_for(lambda: window_manager_runs(env), "window manager")
+        orca = [ORCA, "-u", str(home / "orca")]
+        if debug_log:
+            orca += ["--debug-file", str(self.debug_file)]
+        self.orca = session.start(orca, env=env)
+        # Orca has started once it listens for windows being activated.
+        wait_for(self._orca_listens, "Orca listening")
+        self.quiet()
+
+    def _orca_listens(self):
+        address = subprocess.run(
+            ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+             "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True,
+            text=True).stdout.strip()
+        events = subprocess.run(
+            ["dbus-send", f"--bus={address}", "--print-reply", "--dest=org.a11y.atspi.Registry",
+             "/org/a11y/atspi/registry", "org.a11y.atspi.Registry.GetRegisteredEvents"],
+            env=self.env, capture_output=True, text=True).stdout
+        return "window:activate" in events.lower()
+
+    def queued(self, since):
+        """The texts that reached speech-dispatcher at or after the wall-clock time since,
+        as (time, text), read on from where the last call stopped."""
+        with open(self.speech_log, errors="replace") as log:
+            log.seek(self._read)
+            self._tail += log.read()
+            self._read = log.tell()
+        end = 0
+        for match in QUEUED.finditer(self._tail):
+            stamp, micro, text = match.groups()
+            at = time.mktime(time.strptime(" ".join(stamp.split()), "%a %b %d %H:%M:%S %Y"))
+            # Orca's texts arrive as SSML, with a mark before each word.
+            self._said.append((at + int(micro) / 1e6, html.unescape(MARKUP.sub("", text))))
+            end = match.end()
+        # What follows the last whole message may be the start of the next one.
+        rest = self._tail[end:]
+        start = rest.rfind("Queueing message |")
+        cut = rest.rfind("\n[", 0, start) + 1 if start >= 0 else rest.rfind("\n") + 1
+        self._tail = rest[cut:]
+        return [(at, text) for at, text in self._said if at >= since]
+
+    def quiet(self):
+        """Waits until the log has not grown for QUIET_SECONDS."""
+        size, since = -1, time.monotonic()
+        while time.monotonic() - since < QUIET_SECONDS:
+            now = self.speech_log.stat().st_size
+            if now != size:
+                size, since = now, time.monotonic()
+            time.sleep(POLL_SECONDS)
+
+    def orca_events(self, start, end):
+        """The events Orca queued between the two wall-clock times (debug log on only)."""
+        if not self.debug_file:
+            return None
+        day = start - (start % 86400) + time.timezone
+        count = 0
+        for hours, minutes, seconds in ORCA_QUEUED.findall(
+                self.debug_file.read_text(errors="replace")):
+            at = day + int(hours) * 3600 + int(minutes) * 60 + float(seconds)
+            count += start <= at < end
+        return count
+
+
+def window_manager_runs(env):
+    screen = display.Display(env["DISPLAY"])
+    try:
+        check = screen.screen().root.get_full_property(
+            screen.intern_atom("_NET_SUPPORTING_WM_CHECK"), X.AnyPropertyType)
+        return check is not None
+    finally:
+        screen.close()
+
+
+def wait_for(probe, what):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while not probe():
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"no {what} within {WAIT_SECONDS} s")
+        time.sleep(POLL_SECONDS)
+
+
+class Peer:
+    """One program of the three: how it starts, which of its windows need a Tab before the
+    key, and what Orca says of the control that has the focus on window n."""
+
+    def __init__(self, name, command, tab_first, focus_said):
+        self.name = name
+        self.command = command
+        self.tab_first = tab_first
+        self.focus_said = focus_said
+
+
+def peers(bench_dir, here):
+    quiz_focus = lambda n: FIELD if n in FIELD_FIRST else BUTTON  # noqa: E731
+    return [
+        Peer("quiz", [str(bench_dir / "bench_quiz")], FIELD_FIRST, quiz_focus),
+        # Plain Qt: the field has the focus on every window and is named by nothing: Orca
+        # says its role alone.
+        Peer("plain Qt", [str(bench_dir / "bench_plain_window")], set(range(1, 16)),
+             lambda n: "text"),
+        Peer("GTK", ["/usr/bin/python3", str(here / "gtk_window_pair.py")], set(),
+             lambda n: BUTTON),
+    ]
+
+
+def first(said, matches):
+    return next((at for at, text in said if matches(text)), None)
+
+
+def take_run(speech, keyboard, peer):
+    """One whole run of the program; per step: (title, question, focus, events), each time in
+    seconds from the key or None where it was never said, events None with the log off."""
+    started = time.time()
+    program = speech.session.start(peer.command, env=dict(speech.env, QUIZ_BENCH_MODE="idle"))
+    steps = []
+    try:
+        wait_for(lambda: any(t.startswith(title_of(1)) for _, t in speech.queued(started)),
+                 f"{peer.name}: {title_of(1)} said")
+        speech.quiet()
+        keys = []
+        for n in range(1, 16):
+            if n in peer.tab_first:
+                keyboard.tap("Tab")
+                speech.quiet()
+            at = keyboard.tap("space")
+            keys.append(at)
+            title = title_of(n + 1)
+            # A title Orca never says counts as not said; the window is there all the same.
+            deadline = time.monotonic() + TITLE_SECONDS
+            while time.monotonic() < deadline and not any(
+                    t.startswith(title) for _, t in speech.queued(at)):
+                time.sleep(POLL_SECONDS)
+            speech.quiet()
+            said = speech.queued(at)
+            question = f"ВОПРОС {n + 1}:" if n < 15 else "правильных ответов:"
+            focus = peer.focus_said(n + 1) if n < 15 else None
+            times = (
+                first(said, lambda t: t.startswith(title) and not t[len(title):][:1].isdigit()),
+                first(said, lambda t: question in t),
+                first(said, lambda t: focus is not None and re.search(
+                    rf"(^|\n){re.escape(focus)}\b", t)),
+            )
+            steps.append([None if t is None else t - at for t in times])
+        keys.append(time.time())
+        for i, step in enumerate(steps):
+            step.append(speech.orca_events(keys[i], keys[i + 1]))
+    finally:
+        program.terminate()
+        program.wait()
+    return steps
+
+
+class Keyboard:
+    def __init__(self, env):
+        self._display = display.Display(env["DISPLAY"])
+
+    def tap(self, name):
+        """Presses the key and lets it go at once; returns the wall-clock time of the send."""
+        keycode = self._display.keysym_to_keycode(XK.string_to_keysym(name))
+        xtest.fake_input(self._display, X.KeyPress, keycode)
+        xtest.fake_input(self._display, X.KeyRelease, keycode)
+        self._display.sync()
+        return time.time()
+
+
+def measure(session, work, bench_dir, debug_log, rounds):
+    """{program name: [steps of every round]} in one session with Orca, the programs taken
+    in turn round by round."""
+    speech = Speech(session, work, debug_log)
+    keyboard = Keyboard(session.env)
+    here = Path(__file__).resolve().parent
+    taken = {peer.name: [] for peer in peers(bench_dir, here)}
+    for _ in range(rounds):
+        for peer in peers(bench_dir, here):
+            taken[peer.name] += take_run(speech, keyboard, peer)
+    return taken
+
+
+if __name__ == "__main__":
+    raise SystemExit(__doc__ + f"\n(run by run_benchmarks.py; pid {os.getpid()})")

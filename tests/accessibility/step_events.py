@@ -1,0 +1,228 @@
+"""Lists the accessibility events of each step of the running quiz and holds them to the
+lean set: what a screen reader needs to say the new window, and nothing it must wade
+through first.
+
+  step_events.py PATH-TO-light-quanta-quiz
+
+The bus the script uses must have been told that a screen reader runs. The script
+registers for the events Orca registers for, as Orca does, then starts the quiz, answers
+each window by real key presses (XTEST) and, from the key that submits a window to the moment the quiz has fallen quiet, takes
+down every event. Each step must send:
+
+  - events from the window hidden and the window shown only, and their controls;
+  - one deactivation, of the window hidden, and one activation, of the window shown, in
+    that order (each a window event and an "active" state change), and no other but,
+    where the window is a frame, a deactivation of the new window right before its
+    activation, which Orca 43 needs;
+  - the focus once, on the control that has it in the new window, after its activation;
+  - no change of a description, and no change of any object's name more than once (the
+    toolkit says each label's and the button's text once as it makes a window; that is
+    the floor of any Qt window, the plain-Qt peer's too).
+
+Every step's events are printed, one a line, with the time from the key.
+"""
+
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+from Xlib import X, XK, display  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
+
+from quiz_tree import title_of  # noqa: E402
+
+# What Orca 43 and 48 register for (their default script's listeners).
+ORCA_EVENTS = """
+    document:attributes-changed document:reload document:load-complete document:load-stopped
+    document:page-changed focus: mouse:button object:active-descendant-changed
+    object:announcement object:attributes-changed object:children-changed:add
+    object:children-changed:remove object:column-reordered
+    object:property-change:accessible-description object:property-change:accessible-name
+    object:property-change:accessible-value object:row-reordered object:selection-changed
+    object:state-changed:active object:state-changed:animated object:state-changed:busy
+    object:state-changed:checked object:state-changed:expanded object:state-changed:focused
+    object:state-changed:indeterminate object:state-changed:invalid-entry
+    object:state-changed:pressed object:state-changed:selected object:state-changed:sensitive
+    object:state-changed:showing object:text-attributes-changed object:text-caret-moved
+    object:text-changed:delete object:text-changed:insert object:text-selection-changed
+    object:value-changed window:activate window:create window:deactivate window:destroy
+""".split()
+
+FIELD_FIRST = {1, 3, 8}  # the windows that open with the caret in the field
+FIELD_NAME = "номер ответа"
+BUTTON_NAME = "Следующий вопрос"
+WAIT_SECONDS = 20  # for a window to become active; the machine may be busy
+QUIET_SECONDS = 0.8  # with no event, the step is over
+POLL_SECONDS = 0.005
+
+
+def fail(message):
+    print(f"step_events: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+class Event:
+    def __init__(self, at, atspi_event):
+        self.at = at
+        self.type = atspi_event.type
+        self.source = atspi_event.source
+        self.detail1 = atspi_event.detail1
+        self.window = None  # the title of the window it comes from, found once quiet
+        self.what = None
+
+    def resolve(self):
+        """Names the source and its window; an object already gone counts as no window."""
+        try:
+            self.what = f"{self.source.get_role_name()} «{self.source.get_name()}»"
+            window = self.source
+            while window is not None and window.get_role() not in (
+                Atspi.Role.FRAME,
+                Atspi.Role.DIALOG,
+            ):
+                window = window.get_parent()
+            self.window = window.get_name() if window is not None else None
+        except GLib.Error:
+            self.what = "[gone]"
+
+    def line(self, key_at):
+        detail = f" {self.detail1}" if self.type.startswith("object:state-changed") else ""
+        return f"{(self.at - key_at) * 1000:7.1f} ms  {self.type}{detail}  {self.what}"
+
+
+class Listener:
+    def __init__(self):
+        self.events = []
+        self._listener = Atspi.EventListener.new(self._heard)
+        for event_type in ORCA_EVENTS:
+            self._listener.register(event_type)
+
+    def _heard(self, event):
+        self.events.append(Event(time.monotonic(), event))
+
+    def pump(self, seconds):
+        end = time.monotonic() + seconds
+        context = GLib.MainContext.default()
+        while time.monotonic() < end:
+            while context.iteration(False):
+                pass
+            time.sleep(POLL_SECONDS)
+
+    def until_quiet(self):
+        """Takes events until none has come for QUIET_SECONDS."""
+        count = -1
+        while count != len(self.events):
+            count = len(self.events)
+            self.pump(QUIET_SECONDS)
+
+    def until_active(self, title):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            for event in self.events:
+                if event.type == "window:activate" and event.source.get_name() == title:
+                    return
+            self.pump(0.05)
+        fail(f'"{title}" did not become active within {WAIT_SECONDS} s')
+
+
+class Keyboard:
+    def __init__(self):
+        self._display = display.Display()
+
+    def press(self, name):
+        keycode = self._display.keysym_to_keycode(XK.string_to_keysym(name))
+        if not keycode:
+            fail(f"the keyboard has no key {name}")
+        xtest.fake_input(self._display, X.KeyPress, keycode)
+        self._display.sync()
+        xtest.fake_input(self._display, X.KeyRelease, keycode)
+        self._display.sync()
+
+
+def faults(n, events):
+    """What in step n's events is more than the lean set."""
+    shown, hidden = title_of(n + 1), title_of(n)
+    focused = FIELD_NAME if n + 1 in FIELD_FIRST else BUTTON_NAME
+    found = []
+    strays = sorted({e.what for e in events if e.window not in (shown, hidden)})
+    if strays:
+        found.append(f"events from neither {hidden!r} nor {shown!r}: {strays}")
+    activations = [
+        (e.type, e.window)
+        for e in events
+        if e.type in ("window:activate", "window:deactivate")
+        or e.type == "object:state-changed:active"
+    ]
+    lean = [
+        ("window:deactivate", hidden),
+        ("object:state-changed:active", hidden),
+        ("window:activate", shown),
+        ("object:state-changed:active", shown),
+    ]
+    # Where the window is a frame (Qt 6.4), the new window is said to be deactivated right
+    # before its activation, which Orca 43 needs (ui/quiz_accessibility.cpp).
+    guarded = lean[:2] + [("window:deactivate", shown), lean[1][:1] + (shown,)] + lean[2:]
+    if activations not in (lean, guarded):
+        found.append(f"activations {activations}, not {lean}")
+    focus = [e for e in events if e.type == "focus:"]
+    activated = [at for at, e in enumerate(events) if e.type == "window:activate"]
+    if n < 15 and (len(focus) != 1 or not focus[0].what.endswith(f"«{focused}»")):
+        found.append(f"focus events {[e.what for e in focus]}, not one on {focused!r}")
+    if n == 15 and focus:
+        found.append(f"focus events {[e.what for e in focus]} on a window with no control")
+    if focus and activated and events.index(focus[0]) < activated[0]:
+        found.append("the focus comes before the activation")
+    descriptions = [e.what for e in events if e.type.endswith("accessible-description")]
+    if descriptions:
+        found.append(f"description changes of {descriptions}")
+    names = [e.source for e in events if e.type.endswith("accessible-name")]
+    repeated = sorted({e.what for e in events if e.type.endswith("accessible-name")
+                       and names.count(e.source) > 1})
+    if repeated:
+        found.append(f"names changed more than once: {repeated}")
+    return found
+
+
+def main(argv):
+    if len(argv) != 1:
+        fail(__doc__)
+    listener = Listener()
+    keyboard = Keyboard()
+    quiz = subprocess.Popen(argv)
+    all_faults = []
+    for n in range(1, 16):
+        listener.until_active(title_of(n))
+        if n in FIELD_FIRST:
+            keyboard.press("1")
+            keyboard.press("Tab")
+        listener.until_quiet()
+        listener.events = []
+        key_at = time.monotonic()
+        keyboard.press("Return")
+        listener.until_active(title_of(n + 1))
+        listener.until_quiet()
+        step = listener.events
+        for event in step:
+            event.resolve()
+        print(f"== step {n}: {title_of(n)} -> {title_of(n + 1)}, {len(step)} events")
+        for event in step:
+            print("  " + event.line(key_at))
+        found = faults(n, step)
+        for fault in found:
+            print(f"  FAULT: {fault}")
+        all_faults += found
+        sys.stdout.flush()
+        # The next window's own events are past: it starts afresh.
+        listener.events = [e for e in step if e.type == "window:activate"]
+    quiz.terminate()
+    quiz.wait()
+    if all_faults:
+        fail(f"{len(all_faults)} faults in the steps above")
+    print("ok: every step sent the lean set of events")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
