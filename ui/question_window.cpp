@@ -2,6 +2,7 @@
 #include "answer_illustrations.h"
 #include "control_factory.h"
 #include "qt_text.h"
+#include "single_deactivation.h"
 #include "submit_button.h"
 #include "window_layouts.h"
 

@@ -1,5 +1,6 @@
 #include "result_window.h"
 #include "control_factory.h"
+#include "single_deactivation.h"
 #include "window_layouts.h"
 
 #include <QLabel>

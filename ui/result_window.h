@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quiz_accessibility.h"
+#include "read_on_arrival.h"
 
 #include <QWidget>
 

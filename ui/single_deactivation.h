@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace quiz::ui {
+
+// Call once the window has been shown: a screen reader hears of its deactivation once
+// (see the definition).
+void announceDeactivationOnce(QWidget& window);
+
+} // namespace quiz::ui
