@@ -1,4 +1,5 @@
 #include "single_deactivation.h"
+#include "submit_button.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -11,17 +12,30 @@ namespace {
 // a window, as the quiz's are on Qt 6.4: once when the application makes it the active
 // window, and once more from the state of the moment when the toolkit's own window gains or
 // loses the keyboard focus. On losing it, that says again that the window left is
-// deactivated; the toolkit's window does nothing else with that event (Qt 6.4 and 6.8), so
-// it is kept from it. On gaining it, the new window is said to be deactivated just before
-// its activation, and that stays: Orca 43 (Debian 12) takes a window that it found active
-// while it handled a key, the Return that opened it, for no change when it then hears of
-// its activation, and says neither its title nor its question; the deactivation makes the
-// activation new to it.
+// deactivated; on gaining it, that the new window is deactivated, just before its
+// activation. The toolkit's window does nothing else with either event for a quiz window
+// (Qt 6.4 and 6.8), so both are kept from it, and each is an event that the screen reader
+// must work through before it says the new window.
+//
+// One case keeps the new window's deactivation: the key that opened it is still down, as
+// Return or Enter is, which press the button as they go down. Orca 43 (Debian 12) then
+// handles that key's release once the window is already active, takes the window for the
+// one it found active while it handled a key, and on hearing of its activation says neither
+// its title nor its question; the deactivation makes the activation new to it. Space
+// presses the button as it goes up, and a click or a screen reader's press action holds no
+// key, so Orca has handled their keys before the window changes.
 class SingleDeactivationFilter final : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        return event->type() == QEvent::FocusOut || QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            return true;
+        case QEvent::FocusIn:
+            return !submitKeyHeld();
+        default:
+            return QObject::eventFilter(watched, event);
+        }
     }
 };
 

@@ -4,7 +4,8 @@ class QWidget;
 
 namespace quiz::ui {
 
-// Call once the window has been shown: a screen reader hears of its deactivation once
+// Call once the window has been shown: a screen reader hears of its activation and of its
+// deactivation once each
 // (see the definition).
 void announceDeactivationOnce(QWidget& window);
 

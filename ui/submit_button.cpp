@@ -68,6 +68,10 @@ QObject* releaseWatch() {
 
 } // namespace
 
+bool submitKeyHeld() {
+    return !keysDown.isEmpty();
+}
+
 void SubmitButton::keyPressEvent(QKeyEvent* event) {
     if (!pressesTheButton(event->key())) {
         QPushButton::keyPressEvent(event);

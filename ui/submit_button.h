@@ -37,4 +37,9 @@ private:
     QString m_spokenDescription;
 };
 
+// Whether a key that presses the button went down and the quiz has not yet seen it go up.
+// Qt 6.4 hands a key on only once the screen reader has answered for it, so the screen
+// reader has yet to handle that key's release.
+bool submitKeyHeld();
+
 } // namespace quiz::ui

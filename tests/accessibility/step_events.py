@@ -142,8 +142,8 @@ class Keyboard:
         self._display.sync()
 
 
-def faults(n, events):
-    """What in step n's events is more than the lean set."""
+def faults(n, events, key):
+    """What in step n's events, submitted by key, is more than the lean set."""
     shown, hidden = title_of(n + 1), title_of(n)
     focused = FIELD_NAME if n + 1 in FIELD_FIRST else BUTTON_NAME
     found = []
@@ -162,10 +162,11 @@ def faults(n, events):
         ("window:activate", shown),
         ("object:state-changed:active", shown),
     ]
-    # Where the window is a frame (Qt 6.4), the new window is said to be deactivated right
-    # before its activation, which Orca 43 needs (ui/quiz_accessibility.cpp).
+    # Where the window is a frame (Qt 6.4) and Return is still down, the new window is said
+    # to be deactivated right before its activation, which Orca 43 needs
+    # (ui/single_deactivation.cpp).
     guarded = lean[:2] + [("window:deactivate", shown), lean[1][:1] + (shown,)] + lean[2:]
-    if activations not in (lean, guarded):
+    if activations not in ((lean, guarded) if key == "Return" else (lean,)):
         found.append(f"activations {activations}, not {lean}")
     focus = [e for e in events if e.type == "focus:"]
     activated = [at for at, e in enumerate(events) if e.type == "window:activate"]
@@ -200,17 +201,19 @@ def main(argv):
             keyboard.press("Tab")
         listener.until_quiet()
         listener.events = []
+        # Return presses the button as it goes down, Space as it goes up: both, in turn.
+        key = "Return" if n % 2 else "space"
         key_at = time.monotonic()
-        keyboard.press("Return")
+        keyboard.press(key)
         listener.until_active(title_of(n + 1))
         listener.until_quiet()
         step = listener.events
         for event in step:
             event.resolve()
-        print(f"== step {n}: {title_of(n)} -> {title_of(n + 1)}, {len(step)} events")
+        print(f"== step {n} by {key}: {title_of(n)} -> {title_of(n + 1)}, {len(step)} events")
         for event in step:
             print("  " + event.line(key_at))
-        found = faults(n, step)
+        found = faults(n, step, key)
         for fault in found:
             print(f"  FAULT: {fault}")
         all_faults += found
