@@ -4,10 +4,11 @@
 
 BUILD_DIR holds bin/bench_quiz (the quiz's own object files), bin/bench_bare_window (a
 bare window of form1's size), bin/bench_plain_window (the question windows in plain Qt
-widgets, the peer for the steps), each linked with the paint probe, which reports on
-standard output when a window has been painted, and bin/bench_xcb_window, the same
-window on raw xcb, the floor for scale. bin/bench_script_paste times a first paste into
-the quiz's field in scripts the stand-in faces lack, against as many Cyrillic letters.
+widgets, the peer for the steps and, for scale, at start-up), each linked with the paint
+probe, which reports on standard output when a window has been painted, and
+bin/bench_xcb_window, the same window on raw xcb, the floor for scale.
+bin/bench_script_paste times a first paste into the quiz's field in scripts the stand-in
+faces lack, against as many Cyrillic letters.
 The speech measure takes the quiz, the plain-Qt windows and a GTK 3 window pair
 (gtk_window_pair.py) under Orca in the same session (speech_steps.py). With no measure
 named, all are taken.
@@ -347,6 +348,18 @@ def two_faces_configuration(work):
     return configuration
 
 
+def drawn_as_the_system_draws(configuration):
+    """The same configuration with the system's own rendering defaults (hinting,
+    antialiasing, LCD filter: the files numbered 10 to 19 of its conf.d), which the quiz
+    keeps and which a configuration of two faces alone leaves to fontconfig's built-in
+    full hinting."""
+    rules = "".join(f"<include>{rule}</include>"
+                    for rule in sorted(Path("/etc/fonts/conf.d").glob("1[0-9]-*.conf")))
+    drawn = configuration.with_name("two-faces-drawn.conf")
+    drawn.write_text(configuration.read_text().replace("</fontconfig>", rules + "</fontconfig>"))
+    return drawn
+
+
 def startup_rows(bench):
     rows = []
     two_faces = two_faces_configuration(bench.work)
@@ -359,8 +372,15 @@ def startup_rows(bench):
                             bench.program("bare_window", session, FONTCONFIG_FILE=str(two_faces),
                                           **variables)))
         floor = bench.program("xcb_window", session)
-        reports = runs([p for _, *programs in triples for p in programs] + [floor],
-                       "first-window", STARTUP_RUNS)
+        # For scale: form1 in plain Qt widgets with the same two faces, what a bare window
+        # costs that shows what form1 shows; and the bare window with them that draws as
+        # the system does and is on the accessibility bus from its start, as the quiz is.
+        plain = bench.program("plain_window", session, FONTCONFIG_FILE=str(two_faces))
+        like_quiz = bench.program("bare_window", session,
+                                  FONTCONFIG_FILE=str(drawn_as_the_system_draws(two_faces)),
+                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        reports = runs([p for _, *programs in triples for p in programs]
+                       + [plain, like_quiz, floor], "first-window", STARTUP_RUNS)
     for label, quiz, bare, bare_two_faces in triples:
         label = desktop_label(label)
         rows.append(row(f"start-up to form1 painted, {label} (n={STARTUP_RUNS})",
@@ -375,6 +395,13 @@ def startup_rows(bench):
             # scheduler that a busy machine adds to the time above.
             rows.append(row("processor time of that start-up", values(reports, quiz, "cpu_ns"),
                             values(reports, bare, "cpu_ns"), ms, GOAL_CPU))
+            rows.append(row("for scale: plain-Qt form1 given the two faces, against the bare "
+                            "window given them", values(reports, plain, "startup_ns"),
+                            values(reports, bare_two_faces, "startup_ns"), ms, None))
+            rows.append(row("for scale: the quiz, against that bare window drawing as the "
+                            "system does, on the accessibility bus from its start",
+                            values(reports, quiz, "startup_ns"),
+                            values(reports, like_quiz, "startup_ns"), ms, None))
         rows.append(row(f"peak memory at form1 painted, {label}",
                         values(reports, quiz, "peak_kib"), values(reports, bare, "peak_kib"),
                         mib, GOAL_STARTUP_MEMORY))
