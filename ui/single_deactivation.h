@@ -5,8 +5,7 @@ class QWidget;
 namespace quiz::ui {
 
 // Call once the window has been shown: a screen reader hears of its activation and of its
-// deactivation once each
-// (see the definition).
+// deactivation once each (see the definition).
 void announceDeactivationOnce(QWidget& window);
 
 } // namespace quiz::ui
