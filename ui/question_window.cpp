@@ -2,7 +2,7 @@
 #include "answer_illustrations.h"
 #include "control_factory.h"
 #include "qt_text.h"
-#include "single_deactivation.h"
+#include "single_activation.h"
 #include "submit_button.h"
 #include "window_layouts.h"
 
@@ -118,7 +118,7 @@ void QuestionWindow::showInFront() {
     // that mark of the window; Enter and Space act on the focused control from the first
     // moment, so the learner sees at once which control that is.
     setAttribute(Qt::WA_KeyboardFocusChange);
-    announceDeactivationOnce(*this);
+    announceActivationOnce(*this);
     activateWindow();
     m_firstInFocusOrder->setFocus(Qt::ActiveWindowFocusReason);
 }

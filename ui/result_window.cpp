@@ -1,6 +1,6 @@
 #include "result_window.h"
 #include "control_factory.h"
-#include "single_deactivation.h"
+#include "single_activation.h"
 #include "window_layouts.h"
 
 #include <QLabel>
@@ -33,7 +33,7 @@ ResultWindow::ResultWindow(const QuizRun& run) {
 
 void ResultWindow::showInFront() {
     show();
-    announceDeactivationOnce(*this);
+    announceActivationOnce(*this);
     activateWindow();
 }
 

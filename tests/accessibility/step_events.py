@@ -164,7 +164,7 @@ def faults(n, events, key):
     ]
     # Where the window is a frame (Qt 6.4) and Return is still down, the new window is said
     # to be deactivated right before its activation, which Orca 43 needs
-    # (ui/single_deactivation.cpp).
+    # (ui/single_activation.cpp).
     guarded = lean[:2] + [("window:deactivate", shown), lean[1][:1] + (shown,)] + lean[2:]
     if activations not in ((lean, guarded) if key == "Return" else (lean,)):
         found.append(f"activations {activations}, not {lean}")

@@ -1,4 +1,4 @@
-#include "single_deactivation.h"
+#include "single_activation.h"
 #include "submit_button.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ namespace {
 // its title nor its question; the deactivation makes the activation new to it. Space
 // presses the button as it goes up, and a click or a screen reader's press action holds no
 // key, so Orca has handled their keys before the window changes.
-class SingleDeactivationFilter final : public QObject {
+class SingleActivationFilter final : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -41,8 +41,8 @@ public:
 
 } // namespace
 
-void announceDeactivationOnce(QWidget& window) {
-    static QObject* const filter = new SingleDeactivationFilter(qApp);
+void announceActivationOnce(QWidget& window) {
+    static QObject* const filter = new SingleActivationFilter(qApp);
     if (QWindow* handle = window.windowHandle())
         handle->installEventFilter(filter); // a second time moves it only
 }

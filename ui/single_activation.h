@@ -6,6 +6,6 @@ namespace quiz::ui {
 
 // Call once the window has been shown: a screen reader hears of its activation and of its
 // deactivation once each (see the definition).
-void announceDeactivationOnce(QWidget& window);
+void announceActivationOnce(QWidget& window);
 
 } // namespace quiz::ui
