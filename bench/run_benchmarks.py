@@ -243,30 +243,23 @@ def context_switches(pid):
     return counts
 
 
-def idle_wakeups(programs):
-    """Starts the programs idle, then counts their context switches over the same seconds;
-    returns for each the total and the threads that switched."""
-    processes = []
+def idle_wakeups(program):
+    """Starts the program idle, alone on the display so that its window keeps the focus,
+    then counts its context switches; returns the total and the threads that switched."""
+    process, _ = program.start("idle")
     try:
-        for program in programs:
-            process, _ = program.start("idle")
-            processes.append(process)
-            if not first_line(process.stdout, f"{program.name} (idle)").startswith("painted"):
-                fail(f"{program.name} (idle) reported no painted window")
+        if not first_line(process.stdout, f"{program.name} (idle)").startswith("painted"):
+            fail(f"{program.name} (idle) reported no painted window")
         time.sleep(SETTLE_SECONDS)
-        before = [context_switches(p.pid) for p in processes]
+        before = context_switches(process.pid)
         time.sleep(IDLE_SECONDS)
-        after = [context_switches(p.pid) for p in processes]
+        after = context_switches(process.pid)
     finally:
-        for process in processes:
-            process.kill()
-            process.wait()
-    results = []
-    for first, last in zip(before, after):
-        woken = {t: n - first.get(t, 0) for t, n in last.items()}
-        woken = {t: n for t, n in woken.items() if n}
-        results.append((sum(woken.values()), woken))
-    return results
+        process.kill()
+        process.wait()
+    woken = {t: n - before.get(t, 0) for t, n in after.items()}
+    woken = {t: n for t, n in woken.items() if n}
+    return sum(woken.values()), woken
 
 
 def ms(ns):
@@ -514,8 +507,10 @@ def idle_rows(bench):
     # The caret in form1's field blinks as the desktop says: the plain-Qt window, whose
     # field has the focus too, is the honest peer.
     with Session(bench.work) as session:
-        quiz, plain = bench.program("quiz", session), bench.program("plain_window", session)
-        (quiz_count, quiz_threads), (plain_count, plain_threads) = idle_wakeups([quiz, plain])
+        # One after the other: a window started beside it would take the focus, and the
+        # caret of a window without the focus does not blink.
+        quiz_count, quiz_threads = idle_wakeups(bench.program("quiz", session))
+        plain_count, plain_threads = idle_wakeups(bench.program("plain_window", session))
     rows = [(
         f"context switches while form1 waits {IDLE_SECONDS} s, all threads (peer: plain Qt)",
         str(quiz_count),
