@@ -20,6 +20,8 @@ from pywayland.client import Display
 from pywayland.protocol.wayland import WlRegistry  # noqa: F401, the scanner's imports need it
 from pywayland.scanner import Protocol
 
+from key_chord import press_chord
+
 PROTOCOL_XML = "/usr/share/plasma-wayland-protocols/fake-input.xml"
 INTERFACE = "org_kde_kwin_fake_input"
 VERSION = 4  # keyboard_key came with version 4
@@ -84,12 +86,7 @@ class FakeInputKeys:
 def main(names):
     if not names:
         fail(__doc__)
-    keys = FakeInputKeys()
-    for name in names:
-        keys.code(name)
-        keys.send(name, True)
-    for name in reversed(names):
-        keys.send(name, False)
+    press_chord(FakeInputKeys(), names)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,8 @@ import sys
 from gi.repository import Gio, GLib
 from Xlib import XK, display
 
+from key_chord import press_chord
+
 BUS_NAME = "org.gnome.Mutter.RemoteDesktop"
 OBJECT_PATH = "/org/gnome/Mutter/RemoteDesktop"
 SESSION = "org.gnome.Mutter.RemoteDesktop.Session"
@@ -79,12 +81,7 @@ class RemoteDesktopKeys:
 def main(names):
     if not names:
         fail(__doc__)
-    keys = RemoteDesktopKeys()
-    for name in names:
-        keys.code(name)
-        keys.send(name, True)
-    for name in reversed(names):
-        keys.send(name, False)
+    press_chord(RemoteDesktopKeys(), names)
 
 
 if __name__ == "__main__":
