@@ -9,8 +9,8 @@ probe, which reports on standard output when a window has been painted, and
 bin/bench_xcb_window, the same window on raw xcb, the floor for scale.
 bin/bench_script_paste times a first paste into the quiz's field in scripts the stand-in
 faces lack, against as many Cyrillic letters.
-The speech measure takes the quiz, the plain-Qt windows and a GTK 3 window pair
-(gtk_window_pair.py) under Orca in the same session (speech_steps.py). With no measure
+The speech measure takes the quiz (by Space and by Return), the plain-Qt windows and a GTK 3
+window pair (gtk_window_pair.py) under Orca in the same session (speech_steps.py). With no measure
 named, all are taken.
 
 The session is a learner's: a private Xvfb, a private session bus, the accessibility bus
@@ -572,12 +572,12 @@ def present(values):
     return [v for v in values if v is not None]
 
 
-def said_row(label, taken, index):
+def said_row(label, taken, index, quiz="quiz"):
     """How many of the steps had it said, quiz and peers."""
     counts = {name: len(present(step[index] for step in steps)) for name, steps in taken.items()}
-    steps = len(taken["quiz"])
-    return (f"{label} said, of {steps} steps (GTK: {counts['GTK']})", str(counts["quiz"]),
-            str(counts["plain Qt"]), "-", f"{steps}", "met" if counts["quiz"] == steps else "MISSED")
+    steps = len(taken[quiz])
+    return (f"{label} said, {quiz}, of {steps} steps (GTK: {counts['GTK']})", str(counts[quiz]),
+            str(counts["plain Qt"]), "-", f"{steps}", "met" if counts[quiz] == steps else "MISSED")
 
 
 def speech_pairs(taken, quiz, peer, index):
@@ -587,12 +587,12 @@ def speech_pairs(taken, quiz, peer, index):
     return [q * 1e9 for q, _ in pairs], [p * 1e9 for _, p in pairs]
 
 
-def speech_row(label, taken, peer, index, goal):
+def speech_row(label, taken, peer, index, goal, quiz="quiz"):
     """A paired row where both said it on some step, else what each said."""
-    quiz_values, peer_values = speech_pairs(taken, "quiz", peer, index)
+    quiz_values, peer_values = speech_pairs(taken, quiz, peer, index)
     if quiz_values:
         return row(label, quiz_values, peer_values, ms, goal)
-    return (label, said_spread(taken["quiz"], index), said_spread(taken[peer], index), "-",
+    return (label, said_spread(taken[quiz], index), said_spread(taken[peer], index), "-",
             f"<= {goal:.2f}" if goal else "-", "MISSED" if goal else "-")
 
 
@@ -619,6 +619,12 @@ def speech_rows(bench):
         speech_row(f"speech: key -> next title, against plain Qt, Orca's debug log on (n={n})",
                    on, "plain Qt", 0, GOAL_SPEECH),
         speech_row("the same, against the GTK window pair (for scale)", on, "GTK", 0, None),
+        speech_row("speech: key -> next title, the quiz by Return against plain Qt by Space",
+                   on, "plain Qt", 0, GOAL_SPEECH, quiz="quiz by Return"),
+        speech_row("the same, the quiz by Return against the quiz by Space", on, "quiz", 0,
+                   GOAL_SPEECH, quiz="quiz by Return"),
+        speech_row("speech: key -> the question, the quiz by Return against the quiz by Space",
+                   on, "quiz", 1, GOAL_SPEECH, quiz="quiz by Return"),
         ("speech: key -> the question, plain Qt (peer) and the GTK pair never say it",
          said_spread(on["quiz"], 1), said_spread(on["plain Qt"], 1), "-", "-", "-"),
         speech_row("speech: key -> the focused control, against plain Qt", on, "plain Qt", 2,
@@ -626,10 +632,11 @@ def speech_rows(bench):
         ("the same, the GTK window pair (peer column)", said_spread(on["quiz"], 2),
          said_spread(on["GTK"], 2), "-", "-", "-"),
     ]
-    rest = [max(s[1], s[2] if s[2] is not None else s[1]) - s[0] for s in on["quiz"]
-            if s[0] is not None and s[1] is not None]
+    rest = [max(s[1], s[2] if s[2] is not None else s[1]) - s[0]
+            for s in on["quiz"] + on["quiz by Return"] if s[0] is not None and s[1] is not None]
     worst = max(rest) if rest else None
-    rows.append(("speech: the title to the question and the focused control, quiz",
+    rows.append(("speech: the title to the question and the focused control, quiz by Space "
+                 "and by Return",
                  spread([r * 1e9 for r in rest], ms) if rest else "never", "-", "-",
                  f"<= {GOAL_SPEECH_REST_NS / 1e6:.0f} ms",
                  "met" if worst is not None and worst * 1e9 <= GOAL_SPEECH_REST_NS else "MISSED"))
@@ -637,7 +644,8 @@ def speech_rows(bench):
     quiz_events, plain_events = statistics.median(events["quiz"]), statistics.median(
         events["plain Qt"])
     rows.append((f"events Orca queues per step, against plain Qt (GTK: "
-                 f"{statistics.median(events['GTK']):.0f})",
+                 f"{statistics.median(events['GTK']):.0f}, the quiz by Return: "
+                 f"{statistics.median(events['quiz by Return']):.0f})",
                  f"{quiz_events:.0f} ({min(events['quiz'])}-{max(events['quiz'])})",
                  f"{plain_events:.0f} ({min(events['plain Qt'])}-{max(events['plain Qt'])})",
                  "-", "<= peer", "met" if quiz_events <= plain_events else "MISSED"))
@@ -650,8 +658,13 @@ def speech_rows(bench):
                      spread(with_log, ms), spread(without, ms), "-", "-", "-"))
     rows.append(speech_row("speech: key -> next title, against plain Qt, Orca's debug log off",
                            off, "plain Qt", 0, GOAL_SPEECH))
-    rows.append(said_row("speech: the next title", on, 0))
-    rows.append(said_row("speech, Orca's debug log off: the next title", off, 0))
+    rows.append(speech_row("the same, the quiz by Return against plain Qt by Space", off,
+                           "plain Qt", 0, GOAL_SPEECH, quiz="quiz by Return"))
+    rows.append(speech_row("the same, the quiz by Return against the quiz by Space", off,
+                           "quiz", 0, GOAL_SPEECH, quiz="quiz by Return"))
+    for quiz in ("quiz", "quiz by Return"):
+        rows.append(said_row("speech: the next title", on, 0, quiz))
+        rows.append(said_row("speech, Orca's debug log off: the next title", off, 0, quiz))
     return rows, []
 
 

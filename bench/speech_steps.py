@@ -4,9 +4,10 @@ Used by run_benchmarks.py (the speech measure). In the benchmark's session the w
 manager openbox, a speech-dispatcher that speaks through espeak-ng into libao's null driver, and logs when each
 text reaches it, and Orca, with its debug log on or off. The quiz, the same windows in plain
 Qt and a GTK 3 window pair of the bench's own are then each taken through their sixteen
-windows in turn, round by round: every window is answered only once nothing has reached
-speech-dispatcher for QUIET_SECONDS, with the key that presses its button (Space, let go at
-once, after a Tab where a field has the focus), and the time is taken as the key is sent.
+windows in turn, round by round, and the quiz twice, by Space and by Return: every window is
+answered only once nothing has reached speech-dispatcher for QUIET_SECONDS, with the key
+that presses its button (let go at once, after a Tab where a field has the focus), and the
+time is taken as the key is sent.
 For every step it gives the times from the key to speech-dispatcher receiving the next
 window's title, its question and the control that has the focus, and, with the debug log
 on, the number of events Orca queued.
@@ -168,20 +169,27 @@ def wait_for(probe, what):
 
 
 class Peer:
-    """One program of the three: how it starts, which of its windows need a Tab before the
-    key, and what Orca says of the control that has the focus on window n."""
+    """One program of the three and the key that presses its button: how it starts, which of
+    its windows need a Tab before the key, and what Orca says of the control that has the
+    focus on window n."""
 
-    def __init__(self, name, command, tab_first, focus_said):
+    def __init__(self, name, command, tab_first, focus_said, key="space"):
         self.name = name
         self.command = command
         self.tab_first = tab_first
         self.focus_said = focus_said
+        self.key = key
 
 
 def peers(bench_dir, here):
     quiz_focus = lambda n: FIELD if n in FIELD_FIRST else BUTTON  # noqa: E731
     return [
         Peer("quiz", [str(bench_dir / "bench_quiz")], FIELD_FIRST, quiz_focus),
+        # Return presses the quiz's button as it goes down, Space as it comes up. The peers'
+        # buttons take Space alone (plain Qt's is no default button) or press as Return comes
+        # up (GTK's), so they are taken by Space only.
+        Peer("quiz by Return", [str(bench_dir / "bench_quiz")], FIELD_FIRST, quiz_focus,
+             "Return"),
         # Plain Qt: the field has the focus on every window and is named by nothing: Orca
         # says its role alone.
         Peer("plain Qt", [str(bench_dir / "bench_plain_window")], set(range(1, 16)),
@@ -210,7 +218,7 @@ def take_run(speech, keyboard, peer):
             if n in peer.tab_first:
                 keyboard.tap("Tab")
                 speech.quiet()
-            at = keyboard.tap("space")
+            at = keyboard.tap(peer.key)
             keys.append(at)
             title = title_of(n + 1)
             # A title Orca never says counts as not said; the window is there all the same.
