@@ -1,7 +1,10 @@
 #include "single_activation.h"
 #include "submit_button.h"
 
+#include <x11_keyboard.h>
+
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -17,34 +20,53 @@ namespace {
 // (Qt 6.4 and 6.8), so both are kept from it, and each is an event that the screen reader
 // must work through before it says the new window.
 //
-// One case keeps the new window's deactivation: the key that opened it is still down, as
-// Return or Enter is, which press the button as they go down. Orca 43 (Debian 12) then
-// handles that key's release once the window is already active, takes the window for the
-// one it found active while it handled a key, and on hearing of its activation says neither
-// its title nor its question; the deactivation makes the activation new to it. Space
-// presses the button as it goes up, and a click or a screen reader's press action holds no
-// key, so Orca has handled their keys before the window changes.
+// One case keeps the new window's deactivation: the key that opened it, Return or Enter,
+// which press the button as they go down, is still down on the X server as the window is
+// shown, and the quiz has not yet seen it come up. Orca 43 (Debian 12) may then handle that
+// key's release after the old window's deactivation and before the new one's activation:
+// it looks for the active window, finds the new one, and on hearing of its activation takes
+// it for no change and says neither its title nor its question; the deactivation makes the
+// activation new to it. A key that is up by the showing, as when Return is let go at once,
+// has reached Orca ahead of the window: Qt 6.4 reads its release while it waits for Orca's
+// answer to the press, and sends it on at once, as it does with Space, which presses the
+// button as it goes up. A click or a screen reader's press action holds no key. Where no X
+// server tells, a key not yet seen coming up counts as down.
 class SingleActivationFilter final : public QObject {
 public:
     using QObject::QObject;
+
+    void shown(QWindow* window) {
+        m_shownWithKeyDown = submitKeyHeld() && pressingKeyDownOnServer() ? window : nullptr;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::FocusOut:
             return true;
         case QEvent::FocusIn:
-            return !submitKeyHeld();
+            return watched != m_shownWithKeyDown || !submitKeyHeld();
         default:
             return QObject::eventFilter(watched, event);
         }
     }
+
+private:
+    static bool pressingKeyDownOnServer() {
+        return desktop::keyDownOnServer(Qt::Key_Return).value_or(true) ||
+               desktop::keyDownOnServer(Qt::Key_Enter).value_or(true);
+    }
+
+    QPointer<QWindow> m_shownWithKeyDown;
 };
 
 } // namespace
 
 void announceActivationOnce(QWidget& window) {
-    static QObject* const filter = new SingleActivationFilter(qApp);
-    if (QWindow* handle = window.windowHandle())
+    static auto* const filter = new SingleActivationFilter(qApp);
+    if (QWindow* handle = window.windowHandle()) {
         handle->installEventFilter(filter); // a second time moves it only
+        filter->shown(handle);
+    }
 }
 
 } // namespace quiz::ui

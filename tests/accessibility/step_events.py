@@ -6,13 +6,16 @@ through first.
 
 The bus the script uses must have been told that a screen reader runs. The script
 registers for the events Orca registers for, as Orca does, then starts the quiz, answers
-each window by real key presses (XTEST) and, from the key that submits a window to the moment the quiz has fallen quiet, takes
-down every event. Each step must send:
+each window by real key presses (XTEST) and, from the key that submits a window to the
+moment the quiz has fallen quiet, takes down every event. The windows are submitted in
+turn by Return let go at once, by Return held until the next window is active and the quiz
+quiet, and by Space. Each step must send:
 
   - events from the window hidden and the window shown only, and their controls;
   - one deactivation, of the window hidden, and one activation, of the window shown, in
-    that order (each a window event and an "active" state change), and no other but,
-    where the window is a frame, a deactivation of the new window right before its
+    that order (each a window event and an "active" state change), and no other, but
+    where Return is still down as the new window comes and that window is a frame (Qt
+    6.4): then exactly one deactivation of the new window comes right before its
     activation, which Orca 43 needs;
   - the focus once, on the control that has it in the new window, after its activation;
   - no change of a description, and no change of any object's name more than once (the
@@ -72,11 +75,13 @@ class Event:
         self.source = atspi_event.source
         self.detail1 = atspi_event.detail1
         self.window = None  # the title of the window it comes from, found once quiet
+        self.role = None  # the source's role
         self.what = None
 
     def resolve(self):
         """Names the source and its window; an object already gone counts as no window."""
         try:
+            self.role = self.source.get_role()
             self.what = f"{self.source.get_role_name()} «{self.source.get_name()}»"
             window = self.source
             while window is not None and window.get_role() not in (
@@ -132,18 +137,30 @@ class Keyboard:
     def __init__(self):
         self._display = display.Display()
 
-    def press(self, name):
+    def _code(self, name):
         keycode = self._display.keysym_to_keycode(XK.string_to_keysym(name))
         if not keycode:
             fail(f"the keyboard has no key {name}")
-        xtest.fake_input(self._display, X.KeyPress, keycode)
-        self._display.sync()
-        xtest.fake_input(self._display, X.KeyRelease, keycode)
+        return keycode
+
+    def send(self, name, *kinds):
+        """The key's events (X.KeyPress, X.KeyRelease) in that order, sent together."""
+        for kind in kinds:
+            xtest.fake_input(self._display, kind, self._code(name))
         self._display.sync()
 
+    def press(self, name):
+        self.send(name, X.KeyPress)
+        self.send(name, X.KeyRelease)
 
-def faults(n, events, key):
-    """What in step n's events, submitted by key, is more than the lean set."""
+
+# How the steps are submitted, in turn: Return let go at once, so that the server has it up
+# before the quiz hands the press on; Return held until the next window is active; Space.
+WAYS = ("Return", "held Return", "space")
+
+
+def faults(n, events, way):
+    """What in step n's events, submitted that way (of WAYS), is more than the lean set."""
     shown, hidden = title_of(n + 1), title_of(n)
     focused = FIELD_NAME if n + 1 in FIELD_FIRST else BUTTON_NAME
     found = []
@@ -164,10 +181,12 @@ def faults(n, events, key):
     ]
     # Where the window is a frame (Qt 6.4) and Return is still down, the new window is said
     # to be deactivated right before its activation, which Orca 43 needs
-    # (ui/single_activation.cpp).
+    # (ui/single_activation.cpp); a dialog (Qt 6.8) is not.
     guarded = lean[:2] + [("window:deactivate", shown), lean[1][:1] + (shown,)] + lean[2:]
-    if activations not in ((lean, guarded) if key == "Return" else (lean,)):
-        found.append(f"activations {activations}, not {lean}")
+    frame = any(e.type == "window:activate" and e.role == Atspi.Role.FRAME for e in events)
+    expected = guarded if way == "held Return" and frame else lean
+    if activations != expected:
+        found.append(f"activations {activations}, not {expected}")
     focus = [e for e in events if e.type == "focus:"]
     activated = [at for at, e in enumerate(events) if e.type == "window:activate"]
     if n < 15 and (len(focus) != 1 or not focus[0].what.endswith(f"«{focused}»")):
@@ -201,19 +220,26 @@ def main(argv):
             keyboard.press("Tab")
         listener.until_quiet()
         listener.events = []
-        # Return presses the button as it goes down, Space as it goes up: both, in turn.
-        key = "Return" if n % 2 else "space"
+        # Return presses the button as it goes down, Space as it goes up.
+        way = WAYS[(n - 1) % len(WAYS)]
+        key = way.split()[-1]
         key_at = time.monotonic()
-        keyboard.press(key)
+        if way == "held Return":
+            keyboard.send(key, X.KeyPress)
+            listener.until_active(title_of(n + 1))
+            listener.until_quiet()
+            keyboard.send(key, X.KeyRelease)
+        else:
+            keyboard.send(key, X.KeyPress, X.KeyRelease)
         listener.until_active(title_of(n + 1))
         listener.until_quiet()
         step = listener.events
         for event in step:
             event.resolve()
-        print(f"== step {n} by {key}: {title_of(n)} -> {title_of(n + 1)}, {len(step)} events")
+        print(f"== step {n} by {way}: {title_of(n)} -> {title_of(n + 1)}, {len(step)} events")
         for event in step:
             print("  " + event.line(key_at))
-        found = faults(n, step, key)
+        found = faults(n, step, way)
         for fault in found:
             print(f"  FAULT: {fault}")
         all_faults += found
