@@ -26,7 +26,12 @@ the focus), each key let go at once, and the result window must show and Orca mu
 the count of form1 alone: every stroke submits exactly one window. With calm the keys
 come at a calm learner's pace: 0.6 s before every key and at least 2.5 s on every window.
 With held-return Return is held down for two seconds on Form2, while the server repeats
-it: the quiz must go on to question 3 and no further, and the run then goes on as usual.
+it: the quiz must go on to question 3 and no further, and the run then goes on as usual,
+but that under Orca 43 each other Return (on the windows where the field has the focus) is
+let go just as Orca takes the deactivation of the window left off its queue. That is the
+moment at which Orca 43, handling the key, looks for the active window, finds the next
+one, and then takes its activation for no change and says nothing of it, unless the quiz
+tells it of the new window's deactivation first: so the next window must be said in full.
 """
 
 import re
@@ -65,6 +70,9 @@ ENTRY_START = re.compile(r"\d\d:\d\d:\d\d\.\d{6} - ")
 CONTINUATION = " " * 18  # how Orca indents the further lines of a multi-line entry
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?\{'", re.S)
 KEY_HANDLED = re.compile(r"\^{5} PROCESS ATSPI_KEY_(PRESSED|RELEASED)_EVENT: '.*' \((\d+)\) \^{5}")
+# How Orca 43 tells that it takes a window's deactivation off its queue.
+DEQUEUED_DEACTIVATION = "EVENT MANAGER: Dequeued window:deactivate [frame | {title}]"
+LINE_POLL_SECONDS = 0.001  # for a line that a key waits on, read as soon as it is written
 
 
 def fail(message):
@@ -111,6 +119,18 @@ class OrcaLog:
                 said = utterances(self.entries[start:])
                 fail(f"Orca's log shows no {what} within {wait_seconds} s; Orca said {said}")
             time.sleep(POLL_SECONDS)
+
+    def wait_for_line(self, text, start):
+        """Polls fast until an entry from start on, the one being written too, begins with
+        text."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            self.poll()
+            if any(entry.startswith(text) for entry in self.entries[start:] + [self._pending]):
+                return
+            if time.monotonic() > deadline:
+                fail(f"Orca's log shows no {text!r} within {WAIT_SECONDS} s")
+            time.sleep(LINE_POLL_SECONDS)
 
     def wait_until_quiet(self):
         """Polls until Orca has written nothing for QUIET_SECONDS."""
@@ -178,12 +198,16 @@ class Keyboard:
         for name in reversed(names):
             self._send(name, False)
 
-    def submit(self, name, wait=True):
+    def submit(self, name, wait=True, up_after=None):
         """Presses the key that submits the window's answer. Return submits as it goes down,
         Space as it comes up, and the window is gone at once: Orca may never hear of the
         key coming up, so that is not waited for; the next window's arrival is. Unless
-        wait, the key goes up at once, as a quick learner lets it go."""
+        wait, the key goes up at once, as a quick learner lets it go. With up_after, it
+        goes up once an entry of Orca's log begins with that text, at once."""
+        start = self._log.poll()
         self._send(name, True, wait)
+        if up_after:
+            self._log.wait_for_line(up_after, start)
         self._send(name, False, wait=False)
 
     def hold(self, name, seconds):
@@ -319,11 +343,14 @@ def report(title, said):
     sys.stdout.flush()
 
 
-def answer(keyboard, n, text):
+def answer(keyboard, n, text, return_up_as_left=False):
+    """Answers window n. With return_up_as_left, Return goes up just as Orca 43 takes the
+    window's deactivation off its queue."""
     if n in FIELD_FIRST:
         keyboard.type(text)
         keyboard.press("Tab")
-        keyboard.submit("Return")
+        left = DEQUEUED_DEACTIVATION.format(title=title_of(n)) if return_up_as_left else None
+        keyboard.submit("Return", up_after=left)
     else:
         keyboard.press("Tab")
         keyboard.type(text)
@@ -412,7 +439,7 @@ def main(argv, keys=None):
         if held and n == 2:
             hold_return(quiz, keyboard)
         else:
-            answer(keyboard, n, answers[n - 1])
+            answer(keyboard, n, answers[n - 1], return_up_as_left=held and not orca_48)
 
     title = title_of(16)
     window = shown_window(quiz, title)

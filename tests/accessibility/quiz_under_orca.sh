@@ -21,7 +21,8 @@
 # form1 is shown, as when the learner turns it on after starting the quiz: it must still
 # find the quiz and say question 1 without a key, and then the whole run. With
 # "held-return" the server repeats a held key, and Return held on Form2 must submit one
-# question.
+# question; under Orca 43 each other Return then goes up just as Orca turns from the window
+# left, and Orca must still say the next window in full.
 #
 # Usage: quiz_under_orca.sh PATH-TO-light-quanta-quiz en|ru [VARIANT]
 #   VARIANT  late-bridge, late-orca, quick-return, calm or held-return
