@@ -1,8 +1,10 @@
 #include "desktop_session.h"
+#include "toolkit_notes.h"
 
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
+#include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -110,23 +112,30 @@ bool runtimeFolderNamed() {
     return qEnvironmentVariable("XDG_RUNTIME_DIR").startsWith(u'/');
 }
 
+// Where the temporary folder is noFolder, Qt says that it would make the runtime folder
+// there, and then, as a critical line of no category, that it could not (Qt 6.4 and 6.8).
+// clang-format off
+constexpr std::array barredFolderNotes{
+    ToolkitNote{.type = QtWarningMsg, .category = "default",
+                .pattern = u"^QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/dev/null/"},
+    ToolkitNote{.type = QtCriticalMsg, .category = "",
+                .pattern = u"^QStandardPaths: error creating runtime directory '/dev/null/"},
+};
+// clang-format on
+
 // What the toolkit says while it starts is held back: if no display can be reached, one
-// line says so instead; once it has started, everything is passed on as it came.
+// line says so instead; once it has started, everything is passed on as it came, to the
+// quiz's one message handler.
 class StartUpMessages {
 public:
-    static void hold(bool runtimeFolderTakenAway) {
-        s_runtimeFolderTakenAway = runtimeFolderTakenAway;
-        s_previous = qInstallMessageHandler(take);
-    }
+    static void hold() { s_previous = qInstallMessageHandler(take); }
 
     static void release() {
         const std::scoped_lock lock(s_mutex);
         qInstallMessageHandler(s_previous);
         for (const Held& message : std::as_const(s_held)) {
-            if (!aboutTheFolderTakenAway(message.text)) {
-                const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
-                s_previous(message.type, context, message.text);
-            }
+            const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+            s_previous(message.type, context, message.text);
         }
         s_held.clear();
     }
@@ -151,12 +160,6 @@ private:
         }
         const std::scoped_lock lock(s_mutex);
         s_held.append({type, context.category, text});
-    }
-
-    // The runtime folder under noFolder that Qt could neither make nor use.
-    static bool aboutTheFolderTakenAway(const QString& text) {
-        return s_runtimeFolderTakenAway && text.startsWith(u"QStandardPaths: "_s) &&
-               text.contains(QLatin1StringView(noFolder));
     }
 
     // Qt says which platforms it tried, by their plugins' names.
@@ -190,12 +193,13 @@ private:
     static inline std::mutex s_mutex;
     static inline QtMessageHandler s_previous = nullptr;
     static inline QList<Held> s_held;
-    static inline bool s_runtimeFolderTakenAway = false;
 };
 
 } // namespace
 
-std::unique_ptr<QApplication> startInDesktopSession(int& argc, char** argv) {
+namespace detail {
+
+void fitEnvironment() {
     nameUtf8CharacterTypes();
     // An address libdbus turns down at once: the accessibility bridge finds no bus and
     // stays off. A screen reader listens only on a session bus, so none can miss the quiz.
@@ -210,14 +214,21 @@ std::unique_ptr<QApplication> startInDesktopSession(int& argc, char** argv) {
         qunsetenv("AT_SPI_BUS_ADDRESS");
     // While it starts, Qt 6.4 looks for a sandbox's mark in the runtime folder and, where
     // the session names none, makes one in the temporary folder. The quiz needs none.
-    const bool runtimeFolderTakenAway = !runtimeFolderNamed();
-    if (runtimeFolderTakenAway)
+    const bool temporaryFolderBarred = !runtimeFolderNamed();
+    if (temporaryFolderBarred)
         qputenv("TMPDIR", noFolder);
-
-    StartUpMessages::hold(runtimeFolderTakenAway);
-    auto app = std::make_unique<QApplication>(argc, argv);
-    StartUpMessages::release();
-    return app;
+    holdBackToolkitNotes(temporaryFolderBarred ? barredFolderNotes
+                                               : std::span<const ToolkitNote>());
 }
+
+void holdStartUpMessages() {
+    StartUpMessages::hold();
+}
+
+void releaseStartUpMessages() {
+    StartUpMessages::release();
+}
+
+} // namespace detail
 
 } // namespace quiz::desktop

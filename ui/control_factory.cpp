@@ -1,10 +1,9 @@
 #include "control_factory.h"
 #include "answer_illustrations.h"
+#include "fallback_faces.h"
 #include "qt_text.h"
 #include "quiz_style.h"
 #include "submit_button.h"
-
-#include <fallback_faces.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +52,7 @@ QLineEdit* createAnswerField(QWidget& window) {
     palette.setColor(QPalette::Base, answerFieldColour);
     field->setPalette(palette);
     // A character the stand-in faces lack is drawn from an installed face, not as a box.
-    desktop::drawTypedCharacters(*field);
+    drawTypedCharacters(*field);
     return field;
 }
 

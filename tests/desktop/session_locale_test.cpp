@@ -87,7 +87,7 @@ int startIn(const Case& session, char* program) {
     qInstallMessageHandler(keep);
     int argc = 1;
     char* argv[] = {program, nullptr};
-    const auto app = quiz::desktop::startInDesktopSession(argc, argv);
+    const auto app = quiz::desktop::startInDesktopSession<QGuiApplication>(argc, argv);
 
     QStringList faults;
     const QByteArray characterTypes = std::setlocale(LC_CTYPE, nullptr);
