@@ -89,7 +89,7 @@ QWidget* makeControl(QWidget& window, const ControlLayout& control, const Questi
         for (const AnswerDocumentLine& line : answerDocumentLines)
             lines << toQString(line.text);
         auto* text = new QLabel(lines.join(u'\n'), page);
-        text->setFont(fontOf({.points = answerDocumentFontPointSize}));
+        text->setFont(fontOf(documentFont));
         text->move(2, 2);
         widget = page;
         break;

@@ -105,7 +105,7 @@ AnswerDocumentView::AnswerDocumentView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    setFont(quizFont({.points = answerDocumentFontPointSize}));
+    setFont(quizFont(documentFont));
     m_lines = documentLines(font());
 }
 

@@ -1,16 +1,11 @@
 #include "quiz_fonts.h"
-#include "quiz_style.h"
 
 #include <stand_in_faces.h>
 
 #include <QApplication>
+#include <QFont>
 
 namespace quiz::ui {
-namespace {
-
-constexpr int menuPoints = 12;
-
-} // namespace
 
 bool registerQuizFonts(QString* unloaded) {
     // The faces the windows name have no Cyrillic on Linux, and the stand-in's widths
@@ -20,7 +15,9 @@ bool registerQuizFonts(QString* unloaded) {
     // takes its own: at the field's size that is a font the window needs anyway, at any
     // other it would be loaded only to be thrown away.
     QApplication::setFont(quizFont(fieldFont));
-    // Menus keep the size they had as the default font, the toolkit's 12 points.
+    // Menus keep the 12 points that they had while the default font was the stand-in named
+    // without a size, which a QFont makes 12 points; the platform theme's default font here
+    // is 9 points on Qt 6.4 and 6.8.
     QApplication::setFont(QFont(desktop::standInFamily(), menuPoints), "QMenu");
     return loaded;
 }

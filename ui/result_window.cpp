@@ -1,5 +1,6 @@
 #include "result_window.h"
 #include "control_factory.h"
+#include "quiz_fonts.h"
 #include "single_activation.h"
 #include "window_layouts.h"
 
@@ -25,7 +26,7 @@ ResultWindow::ResultWindow(const QuizRun& run) {
     // While the window is made, before it is shown, the count is read once: the label keeps
     // its face and only grows to 30 points, then shows the count as plain digits.
     QFont font = count->font();
-    font.setPointSizeF(30.0);
+    font.setPointSizeF(countPoints);
     count->setFont(font);
     count->setText(QString::number(run.getCorrectCount()));
     m_reading = caption + u'\n' + count->text();
