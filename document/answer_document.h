@@ -16,7 +16,6 @@ extern const std::array<AnswerDocumentLine, 11> answerDocumentLines;
 
 inline constexpr int answerDocumentWidthHundredthsMm = 10160;
 inline constexpr int answerDocumentHeightHundredthsMm = 4424;
-inline constexpr std::string_view answerDocumentFontFace = "Arial";
 inline constexpr int answerDocumentFontPointSize = 10;
 
 } // namespace quiz

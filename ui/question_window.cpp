@@ -118,7 +118,7 @@ void QuestionWindow::showInFront() {
     // that mark of the window; Enter and Space act on the focused control from the first
     // moment, so the learner sees at once which control that is.
     setAttribute(Qt::WA_KeyboardFocusChange);
-    announceActivationOnce(*this);
+    swallowWindowFocusEvents(*this);
     activateWindow();
     m_firstInFocusOrder->setFocus(Qt::ActiveWindowFocusReason);
 }

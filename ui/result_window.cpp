@@ -34,7 +34,7 @@ ResultWindow::ResultWindow(const QuizRun& run) {
 
 void ResultWindow::showInFront() {
     show();
-    announceActivationOnce(*this);
+    swallowWindowFocusEvents(*this);
     activateWindow();
 }
 

@@ -41,7 +41,7 @@ public:
 
 } // namespace
 
-void announceActivationOnce(QWidget& window) {
+void swallowWindowFocusEvents(QWidget& window) {
     static QObject* const filter = new SingleActivationFilter(qApp);
     if (QWindow* handle = window.windowHandle())
         handle->installEventFilter(filter); // a second time moves it only
