@@ -30,6 +30,8 @@ using namespace Qt::StringLiterals;
 //                                                                               the quiz twice
 //   AT_SPI_BUS_ADDRESS                (removed)       it would start a program  the bridge would
 //                                                                               start it
+//   XDG_RUNTIME_DIR                   (removed)       a relative path, which    Qt 6.4 would make
+//                                                     names no runtime folder   it where it starts
 //   TMPDIR                            "/dev/null"     no runtime folder named   Qt 6.4 would make
 //                                                                               a folder in /tmp
 
@@ -107,13 +109,13 @@ void keepGtkOffTheAccessibilityBus() {
         qputenv("NO_AT_BRIDGE", "1");
 }
 
-// Qt takes a relative path for none.
+// A relative path names none: the XDG base directories are absolute paths.
 bool runtimeFolderNamed() {
     return qEnvironmentVariable("XDG_RUNTIME_DIR").startsWith(u'/');
 }
 
-// Where the temporary folder is noFolder, Qt says that it would make the runtime folder
-// there, and then, as a critical line of no category, that it could not (Qt 6.4 and 6.8).
+// Where the temporary folder is noFolder, Qt 6.4 says that it would make the runtime folder
+// there, and then, as a critical line of no category, that it could not.
 // clang-format off
 constexpr std::array barredFolderNotes{
     ToolkitNote{.type = QtWarningMsg, .category = "default",
@@ -201,6 +203,17 @@ namespace detail {
 
 void fitEnvironment() {
     nameUtf8CharacterTypes();
+    // While it starts, Qt 6.4 looks for a sandbox's mark in the runtime folder and makes the
+    // folder if it is missing: where the session names a relative path, in the folder the
+    // quiz was started in, and where it names none, in the temporary folder. The quiz needs
+    // none. Qt 6.8 looks for no runtime folder at start.
+    const bool temporaryFolderBarred = !runtimeFolderNamed();
+    if (temporaryFolderBarred) {
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", noFolder);
+    }
+    holdBackToolkitNotes(temporaryFolderBarred ? barredFolderNotes
+                                               : std::span<const ToolkitNote>());
     // An address libdbus turns down at once: the accessibility bridge finds no bus and
     // stays off. A screen reader listens only on a session bus, so none can miss the quiz.
     if (!sessionBusFound())
@@ -212,13 +225,6 @@ void fitEnvironment() {
     // the session bus: one that would start a program counts as none named.
     if (startsAProgram(qgetenv("AT_SPI_BUS_ADDRESS")))
         qunsetenv("AT_SPI_BUS_ADDRESS");
-    // While it starts, Qt 6.4 looks for a sandbox's mark in the runtime folder and, where
-    // the session names none, makes one in the temporary folder. The quiz needs none.
-    const bool temporaryFolderBarred = !runtimeFolderNamed();
-    if (temporaryFolderBarred)
-        qputenv("TMPDIR", noFolder);
-    holdBackToolkitNotes(temporaryFolderBarred ? barredFolderNotes
-                                               : std::span<const ToolkitNote>());
 }
 
 void holdStartUpMessages() {

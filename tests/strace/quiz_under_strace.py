@@ -18,6 +18,8 @@ SESSION is the desktop session the quiz meets:
   bus-absent  (the default) a runtime folder, and a session bus address naming no bus
   no-bus      a runtime folder without a bus socket, and no session bus address
   no-runtime  neither a runtime folder nor a session bus address
+  relative-runtime  a runtime folder named by a relative path, which names none, and no
+              session bus address; the program starts in its home folder
   autolaunch  a runtime folder without a bus socket, and an address with which libdbus
               would launch a bus of its own (autolaunch:)
   a11y-autolaunch  the same for the accessibility bus alone (AT_SPI_BUS_ADDRESS)
@@ -39,7 +41,9 @@ KEY = "1 1 2 3 1 3 1 2 1 1 2 1 3 2 2".split()  # the right answers to questions 
 FIELD_FIRST = {1, 3, 8}  # windows that open with the caret in the answer field
 WAIT_SECONDS = 30  # strace, and the sanitizers in that build, slow the program down
 EXIT_SECONDS = 30
-SESSIONS = ("bus-absent", "no-bus", "no-runtime", "autolaunch", "a11y-autolaunch")
+SESSIONS = ("bus-absent", "no-bus", "no-runtime", "relative-runtime", "autolaunch",
+            "a11y-autolaunch")
+NAMES_NO_RUNTIME = ("no-runtime", "relative-runtime")  # sessions given no runtime folder
 SNOWMAN = "\u2603"  # in none of the quiz's faces, in DejaVu Sans
 # Every process of the run inherits it, so one left behind is found by its environment.
 RUN_MARK = "QUIZ_UNDER_STRACE_RUN"
@@ -165,7 +169,7 @@ def given_folders(work, session):
     """The home, temporary and runtime folders the program is given, empty; no runtime
     folder for a session that names none."""
     folders = [work / "home", work / "tmp"]
-    if session != "no-runtime":
+    if session not in NAMES_NO_RUNTIME:
         folders.append(work / "runtime")
     return folders
 
@@ -187,7 +191,9 @@ def program_environment(work, display, session):
     for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "XAUTHORITY", "XDG_RUNTIME_DIR",
                  "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
         env.pop(name, None)
-    if session != "no-runtime":
+    if session == "relative-runtime":
+        env["XDG_RUNTIME_DIR"] = "runtime"
+    elif session != "no-runtime":
         env["XDG_RUNTIME_DIR"] = str(work / "runtime")
     if session == "bus-absent":
         # A desktop session names a bus; this one is not there, so the toolkit's
@@ -612,7 +618,8 @@ def main(argv):
                 ["strace", "-ff", "-qq", "-y", "-s", "4096", "--seccomp-bpf",
                  "-e", f"trace={TRACED_CALLS}", "-e", "signal=none",
                  "-o", str(work / "trace"), str(app)],
-                env=env, stdout=log, stderr=log, start_new_session=True)
+                env=env, stdout=log, stderr=log, start_new_session=True,
+                cwd=work / "home" if session == "relative-runtime" else None)
         play(program, tool_python, tool, work)
         try:
             status = program.wait(EXIT_SECONDS)
@@ -638,7 +645,7 @@ def main(argv):
             for path in made:
                 say(f"  {path}")
             failed = True
-        runtime = work / "runtime" if session != "no-runtime" else None
+        runtime = None if session in NAMES_NO_RUNTIME else work / "runtime"
         analysis = analyse(work, app, display, runtime, faces, lookup)
         report(analysis)
         if analysis.offences:
