@@ -22,14 +22,14 @@ using namespace Qt::StringLiterals;
 //   variable                          set to          when                      why
 //   LC_CTYPE                          UTF-8 form      the locale is not UTF-8   Qt 6.8 would
 //                                                     or there is none          say so itself
-//   DBUS_SESSION_BUS_ADDRESS          "disabled:"     no bus, or one that       libdbus would
-//                                                     would be launched         launch one
+//   DBUS_SESSION_BUS_ADDRESS          "disabled:"     no bus, or one that       libdbus 1.14, 1.16
+//                                                     would be launched         would launch one
 //   QT_LINUX_ACCESSIBILITY_ALWAYS_ON  1               a bus; the user set none  Qt 6.4 hides
 //                                                                               from late readers
-//   NO_AT_BRIDGE                      1               the user set none         GTK would show
+//   NO_AT_BRIDGE                      1               the user set none         GTK 3.24 would show
 //                                                                               the quiz twice
-//   AT_SPI_BUS_ADDRESS                (removed)       it would start a program  the bridge would
-//                                                                               start it
+//   AT_SPI_BUS_ADDRESS                (removed)       it would start a program  Qt 6.4's, 6.8's
+//                                                                               bridge would run it
 //   XDG_RUNTIME_DIR                   (removed)       a relative path, which    Qt 6.4 would make
 //                                                     names no runtime folder   it where it starts
 //   TMPDIR                            "/dev/null"     no runtime folder named   Qt 6.4 would make
@@ -53,10 +53,10 @@ bool startsAProgram(const QByteArray& address) {
     return false;
 }
 
-// libdbus finds the session bus by the address in the environment or by a socket of the
-// user's at $XDG_RUNTIME_DIR/bus. With neither, or with an address that launches one, it
-// launches a bus of its own (dbus-launch --autolaunch) that outlives the quiz and leaves
-// files behind.
+// libdbus (1.14 in Debian 12, 1.16 in Debian 13) finds the session bus by the address in
+// the environment or by a socket of the user's at $XDG_RUNTIME_DIR/bus. With neither, or
+// with an address that launches one, it launches a bus of its own (dbus-launch
+// --autolaunch) that outlives the quiz and leaves files behind.
 bool sessionBusFound() {
     const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address.isEmpty())
@@ -103,7 +103,8 @@ void stayReachableByScreenReaders() {
 
 // Where Qt's platform theme starts GTK (Qt's GTK theme on GNOME or Xfce), GTK's own bridge
 // would show the quiz a second time on the accessibility bus, as an application with no
-// windows; Qt's bridge shows the real one. A user's own setting stands.
+// windows; Qt's bridge shows the real one. GTK 3.24 does so with the bridge of at-spi2 2.46
+// (Debian 12) and 2.56 (Debian 13) alike. A user's own setting stands.
 void keepGtkOffTheAccessibilityBus() {
     if (!qEnvironmentVariableIsSet("NO_AT_BRIDGE"))
         qputenv("NO_AT_BRIDGE", "1");
@@ -150,7 +151,7 @@ private:
     };
 
     static void take(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        // Qt names its platform only once one has started.
+        // Qt 6.4 and 6.8 name their platform only once one has started.
         if (type == QtFatalMsg && QGuiApplication::platformName().isEmpty()) {
             std::fputs(qPrintable(noDisplay()), stderr);
             std::_Exit(EXIT_FAILURE);
@@ -164,7 +165,7 @@ private:
         s_held.append({type, context.category, text});
     }
 
-    // Qt says which platforms it tried, by their plugins' names.
+    // Qt 6.4 and 6.8 say which platforms they tried, by their plugins' names.
     static QString noDisplay() {
         static const QRegularExpression pluginName(u"platform plugin \"([^\"]+)\""_s);
         QStringList tried;
@@ -221,8 +222,8 @@ void fitEnvironment() {
     else
         stayReachableByScreenReaders();
     keepGtkOffTheAccessibilityBus();
-    // The accessibility bridge connects to an accessibility bus named here by itself, past
-    // the session bus: one that would start a program counts as none named.
+    // Qt 6.4's and 6.8's accessibility bridge connects to an accessibility bus named here
+    // by itself, past the session bus: one that would start a program counts as none named.
     if (startsAProgram(qgetenv("AT_SPI_BUS_ADDRESS")))
         qunsetenv("AT_SPI_BUS_ADDRESS");
 }

@@ -44,9 +44,9 @@ QString readDocumentText() {
 }
 
 // The laid-out lines as glyphs placed on the page, their baselines on whole pixels, in
-// `face` at exactly its size in points: 10 pt is 13⅓ pixels, where a QFont would round its
-// size to 13 and leave every line some 10 pixels short of the page's width. Every glyph
-// keeps its place, so runs of spaces are drawn as that many spaces.
+// `face` at exactly its size in points: 10 pt is 13⅓ pixels, where a QFont of Qt 6.4 or 6.8
+// would round its size to 13 and leave every line some 10 pixels short of the page's width. Every
+// glyph keeps its place, so runs of spaces are drawn as that many spaces.
 QList<QGlyphRun> documentLines(const QFont& face) {
     QRawFont font = QRawFont::fromFont(face);
     font.setPixelSize(face.pointSizeF() * pixelsPerInch / pointsPerInch);

@@ -114,9 +114,9 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowLay
 
 void QuestionWindow::showInFront() {
     show();
-    // The style marks the focus only once the keyboard has moved it, and showing clears
-    // that mark of the window; Enter and Space act on the focused control from the first
-    // moment, so the learner sees at once which control that is.
+    // Qt 6.4's and 6.8's styles mark the focus only once the keyboard has moved it, and
+    // showing clears that mark of the window; Enter and Space act on the focused control
+    // from the first moment, so the learner sees at once which control that is.
     setAttribute(Qt::WA_KeyboardFocusChange);
     swallowWindowFocusEvents(*this);
     activateWindow();

@@ -135,7 +135,8 @@ QAccessibleInterface* accessibleWindow(const QString& className, QObject* object
 
 // "Следующий вопрос" as a screen reader meets it: a button named by its caption, described
 // by where the answer goes, pressed by its action. Qt's own button would hear of its
-// description only as a change, sent while its window is being made and not yet shown.
+// description only as a change, sent while its window is being made and not yet shown:
+// setAccessibleDescription sends one on Qt 6.4 and 6.8 alike.
 class AccessibleSubmitButton final : public QAccessibleWidget {
 public:
     explicit AccessibleSubmitButton(SubmitButton* button)
@@ -233,7 +234,9 @@ QAccessibleInterface* accessibleIllustration(const QString& className, QObject* 
 // The bridge to the desktop's screen reader comes up once the bus has answered, and the
 // first window may be active by then: the learner would hear nothing of question 1 until
 // a key is pressed. So when the bridge comes up, the window that is already active is
-// announced as if it had just become active.
+// announced as if it had just become active. Qt 6.4 with Orca 43 needs it (the late-bridge
+// run under Orca fails without it); Qt 6.8 with Orca 48 passes that run without it, and
+// hears nothing twice with it.
 class LateBridgeAnnouncer final : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override {
