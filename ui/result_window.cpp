@@ -1,20 +1,21 @@
 #include "result_window.h"
 #include "control_factory.h"
+#include "qt_text.h"
 #include "quiz_fonts.h"
 #include "single_activation.h"
 #include "window_layouts.h"
+#include "window_texts.h"
 
 #include <QLabel>
 #include <quiz_run.h>
-
-using namespace Qt::StringLiterals;
 
 namespace quiz::ui {
 
 ResultWindow::ResultWindow(const QuizRun& run) {
     const ResultWindowLayout& layout = resultWindowLayout();
-    setUpWindow(*this, layout.windowName, u"Результат"_s, layout.clientWidth, layout.clientHeight);
-    const QString caption = u"правильных ответов:"_s;
+    setUpWindow(*this, layout.windowName, toQString(resultTitle), layout.clientWidth,
+                layout.clientHeight);
+    const QString caption = toQString(countCaptionText);
     QLabel* count = nullptr;
     for (const ControlLayout& control : layout.controls) {
         QWidget* widget = createControl(*this, control, control.name,
