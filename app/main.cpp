@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
     struct {
         quiz::ui::QtWindowLayer windows{run};
         quiz::QuizRun run{windows};
-    } quiz;
-    quiz.run.start();
+    } program;
+    program.run.start();
     return QApplication::exec();
 }

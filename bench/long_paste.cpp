@@ -47,9 +47,9 @@ int main(int argc, char* argv[]) {
     const long megabytes = argc > 1 ? std::atol(argv[1]) : 10;
     const char* way = argc > 2 ? argv[2] : "paste";
 
-    QuizOnScreen quiz;
-    quiz.run.start();
-    QLineEdit* field = shownAnswerField(quiz.windows);
+    QuizOnScreen program;
+    program.run.start();
+    QLineEdit* field = shownAnswerField(program.windows);
     if (!field)
         return 1;
     if (std::strcmp(way, "no-shaping") == 0) {

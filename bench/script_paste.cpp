@@ -107,15 +107,15 @@ int main(int argc, char* argv[]) {
     }
 
     QWidget plainWindow;
-    std::optional<QuizOnScreen> quiz;
+    std::optional<QuizOnScreen> program;
     QLineEdit* field = nullptr;
     if (std::strcmp(variant, "plain-field") == 0) {
         field = shownPlainField(plainWindow);
     } else {
         quiz::ui::registerQuizFonts();
-        quiz.emplace();
-        quiz->run.start();
-        field = shownAnswerField(quiz->windows);
+        program.emplace();
+        program->run.start();
+        field = shownAnswerField(program->windows);
     }
     if (!field)
         return 1;
