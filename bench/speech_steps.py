@@ -16,20 +16,24 @@ import html
 import os
 import re
 import subprocess
+import sys
 import time
 from pathlib import Path
 
 from Xlib import X, XK, display
 from Xlib.ext import xtest
 
+# The quiz's texts and windows as the tests have them.
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
+from quiz_facts import BUTTON_CAPTION as BUTTON  # noqa: E402
+from quiz_facts import COUNT_CAPTION, FIELD_FIRST, title_of  # noqa: E402
+from quiz_facts import FIELD_CAPTION as FIELD  # noqa: E402
+
 QUIET_SECONDS = 0.8
 WAIT_SECONDS = 20
 TITLE_SECONDS = 3  # far beyond any title said
 POLL_SECONDS = 0.01
 ORCA = "/usr/bin/orca"
-FIELD_FIRST = {1, 3, 8}  # the quiz's windows that open with the caret in the field
-BUTTON = "Следующий вопрос"
-FIELD = "номер ответа"
 # speech-dispatcher's log at level 5: "[Sun Jan  3 08:39:06 2027 : 701953] speechd:
 # Queueing message |text| with priority 3", the text possibly over several lines.
 QUEUED = re.compile(r"^\[(\w+ \w+ +\d+ [\d:]+ \d+) : (\d+)\] speechd: +Queueing message \|(.*?)\|"
@@ -49,12 +53,6 @@ AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 DisableAutoSpawn
 """
-
-
-def title_of(n):
-    if n <= 4:
-        return f"вопрос {n}"
-    return f"Вопрос {n}" if n <= 15 else "Результат"
 
 
 class Speech:
@@ -220,7 +218,7 @@ def take_run(speech, keyboard, peer):
                 time.sleep(POLL_SECONDS)
             speech.quiet()
             said = speech.queued(at)
-            question = f"ВОПРОС {n + 1}:" if n < 15 else "правильных ответов:"
+            question = f"ВОПРОС {n + 1}:" if n < 15 else COUNT_CAPTION
             focus = peer.focus_said(n + 1) if n < 15 else None
             times = (
                 first(said, lambda t: t.startswith(title) and not t[len(title):][:1].isdigit()),

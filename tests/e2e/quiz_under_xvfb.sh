@@ -20,8 +20,6 @@ tool="$here/x_window_tool.py"
 # shellcheck source=SCRIPTDIR/../x_session.sh
 source "$here/../x_session.sh"
 
-readonly KEY=(1 1 2 3 1 3 1 2 1 1 2 1 3 2 2)   # the right answers to questions 1..15
-readonly FIELD_FIRST=" 1 3 8 "                  # windows that open with the caret in the field
 # The count label's box in the 285x156 result window.
 readonly COUNT_BOX=(112 72 49 49)
 # A digit at 30 points is 22 px wide, so counts with the same tens digit share this many columns.
@@ -54,12 +52,12 @@ play() {
     for ((n = 1; n <= 15; n++)); do
         title=$(title_of "$n")
         answer=${answers[n - 1]}
-        [[ $answer == "${KEY[n - 1]}" ]] && ((expected += 1))
+        [[ $answer == "${QUIZ_KEY[n - 1]}" ]] && ((expected += 1))
         step="$run: question $n (\"$title\")"
         wid=$(wait_for_window "$n") || exit 1
         ((n > 1)) && wait_until_hidden $((n - 1))
         give_focus "$wid"
-        if [[ $FIELD_FIRST == *" $n "* ]]; then
+        if field_first "$n"; then
             xdotool type "$answer" && xdotool key Tab Return
         else
             xdotool key Tab && xdotool type "$answer" && xdotool key shift+Tab "$submit"

@@ -35,8 +35,9 @@ import tempfile
 import time
 from pathlib import Path
 
-KEY = "1 1 2 3 1 3 1 2 1 1 2 1 3 2 2".split()  # the right answers to questions 1..15
-FIELD_FIRST = {1, 3, 8}  # windows that open with the caret in the answer field
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from quiz_facts import FIELD_FIRST, KEY, title_of  # noqa: E402
+
 WAIT_SECONDS = 30  # strace, and the sanitizers in that build, slow the program down
 EXIT_SECONDS = 30
 SESSIONS = ("bus-absent", "no-bus", "no-runtime", "autolaunch", "a11y-autolaunch")
@@ -236,12 +237,6 @@ def xdotool(*args, check=True):
     if check and result.returncode != 0:
         raise Failure(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
     return result.stdout
-
-
-def title_of(number):
-    if number <= 4:
-        return f"вопрос {number}"
-    return f"Вопрос {number}" if number <= 15 else "Результат"
 
 
 def visible_windows(title):
