@@ -20,14 +20,15 @@ import sys
 import time
 from pathlib import Path
 
-from Xlib import X, XK, display
-from Xlib.ext import xtest
+from Xlib import X, display
 
-# The quiz's texts and windows as the tests have them.
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
+# The quiz's texts and windows as the tests have them, and the tests' X key source.
+TESTS = Path(__file__).resolve().parent.parent / "tests"
+sys.path[:0] = [str(TESTS), str(TESTS / "accessibility")]
 from quiz_facts import BUTTON_CAPTION as BUTTON  # noqa: E402
 from quiz_facts import COUNT_CAPTION, FIELD_FIRST, title_of  # noqa: E402
 from quiz_facts import FIELD_CAPTION as FIELD  # noqa: E402
+from xtest_keys import XTestKeys  # noqa: E402
 
 QUIET_SECONDS = 0.8
 WAIT_SECONDS = 20
@@ -236,24 +237,11 @@ def take_run(speech, keyboard, peer):
     return steps
 
 
-class Keyboard:
-    def __init__(self, env):
-        self._display = display.Display(env["DISPLAY"])
-
-    def tap(self, name):
-        """Presses the key and lets it go at once; returns the wall-clock time of the send."""
-        keycode = self._display.keysym_to_keycode(XK.string_to_keysym(name))
-        xtest.fake_input(self._display, X.KeyPress, keycode)
-        xtest.fake_input(self._display, X.KeyRelease, keycode)
-        self._display.sync()
-        return time.time()
-
-
 def measure(session, work, bench_dir, debug_log, rounds):
     """{program name: [steps of every round]} in one session with Orca, the programs taken
     in turn round by round."""
     speech = Speech(session, work, debug_log)
-    keyboard = Keyboard(session.env)
+    keyboard = XTestKeys(session.env["DISPLAY"])
     here = Path(__file__).resolve().parent
     taken = {peer.name: [] for peer in peers(bench_dir, here)}
     for _ in range(rounds):

@@ -35,12 +35,10 @@ import time
 
 import pyatspi
 from gi.repository import GLib
-from Xlib import X, XK, display
-from Xlib.ext import xtest
-
 from quiz_tree import children_with_role, reading_order
 from quiz_facts import BUTTON_CAPTION, COUNT_CAPTION, FIELD_CAPTION, FIELD_FIRST, KEY
 from quiz_facts import right_answers_among, title_of
+from xtest_keys import XTestKeys
 
 WAIT_SECONDS = 20  # for Orca to speak or to handle a key; the machine may be busy
 # The pace of a calm learner: a pause before every key, and a while on every window.
@@ -123,24 +121,6 @@ class OrcaLog:
 
 def utterances(entries):
     return [match.group(1) for match in map(SPEECH.match, entries) if match]
-
-
-class XTestKeys:
-    """Keys pressed through the X server's XTEST extension, named by their X key names."""
-
-    def __init__(self):
-        self._display = display.Display()
-
-    def code(self, name):
-        """The key's code, as Orca logs it."""
-        keycode = self._display.keysym_to_keycode(XK.string_to_keysym(name))
-        if not keycode:
-            fail(f"the keyboard has no key {name}")
-        return keycode
-
-    def send(self, name, down):
-        xtest.fake_input(self._display, X.KeyPress if down else X.KeyRelease, self.code(name))
-        self._display.sync()
 
 
 class Keyboard:
