@@ -1,21 +1,18 @@
 """The quiz as the desktop's accessibility tree shows it, for the drivers that play it."""
 
+import sys
+from pathlib import Path
+
 import pyatspi
 
-KEY = "1 1 2 3 1 3 1 2 1 1 2 1 3 2 2".split()  # the right answers to questions 1..15
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from quiz_facts import KEY, title_of  # noqa: E402,F401  (the drivers take them from here)
 
 
 def find_quiz(pid):
     """The application of that process in the desktop's tree, or None."""
     desktop = pyatspi.Registry.getDesktop(0)
     return next((app for app in desktop if app is not None and app.get_process_id() == pid), None)
-
-
-def title_of(n):
-    """The title of question n's window, or of the result window for 16."""
-    if n <= 4:
-        return f"вопрос {n}"
-    return f"Вопрос {n}" if n <= 15 else "Результат"
 
 
 def children_with_role(window, role):

@@ -35,12 +35,11 @@ import time
 
 import pyatspi
 from gi.repository import GLib
-from Xlib import X, XK, display
-from Xlib.ext import xtest
+from quiz_tree import children_with_role, reading_order
+from quiz_facts import BUTTON_CAPTION, COUNT_CAPTION, FIELD_CAPTION, FIELD_FIRST, KEY
+from quiz_facts import right_answers_among, title_of
+from xtest_keys import XTestKeys
 
-from quiz_tree import KEY, children_with_role, reading_order, title_of
-
-FIELD_FIRST = {1, 3, 8}  # the windows that open with the caret in the field
 WAIT_SECONDS = 20  # for Orca to speak or to handle a key; the machine may be busy
 # The pace of a calm learner: a pause before every key, and a while on every window.
 CALM_KEY_SECONDS = 0.6
@@ -51,9 +50,6 @@ SETTLE_SECONDS = 1.5  # for a window that one repeat too many would show to appe
 QUIET_SECONDS = 0.5  # after the last expected words, for the rest of what Orca says
 POLL_SECONDS = 0.02
 
-FIELD_NAME = "номер ответа"
-BUTTON_NAME = "Следующий вопрос"
-COUNT_CAPTION = "правильных ответов:"
 # What Orca says after a window's title: the role, a word or two in any script, for the
 # role names are the accessibility library's translations and a machine may lack them.
 # Orca 43 ends it with a full stop, Orca 48 does not.
@@ -125,24 +121,6 @@ class OrcaLog:
 
 def utterances(entries):
     return [match.group(1) for match in map(SPEECH.match, entries) if match]
-
-
-class XTestKeys:
-    """Keys pressed through the X server's XTEST extension, named by their X key names."""
-
-    def __init__(self):
-        self._display = display.Display()
-
-    def code(self, name):
-        """The key's code, as Orca logs it."""
-        keycode = self._display.keysym_to_keycode(XK.string_to_keysym(name))
-        if not keycode:
-            fail(f"the keyboard has no key {name}")
-        return keycode
-
-    def send(self, name, down):
-        xtest.fake_input(self._display, X.KeyPress if down else X.KeyRelease, self.code(name))
-        self._display.sync()
 
 
 class Keyboard:
@@ -231,7 +209,7 @@ def option_number(text):
 
 def what_the_window_shows(n, window):
     """The texts Orca must say on arrival, in that order, as the window shows them."""
-    labels = [text for text in reading_order(window) if text != FIELD_NAME]
+    labels = [text for text in reading_order(window) if text != FIELD_CAPTION]
     # Top down: the heading, the question, "Ответы:" and then the answers in two columns.
     _heading, prompt, answers_caption, *options = labels
     if not prompt.startswith(f" ВОПРОС {n}:"):
@@ -251,16 +229,16 @@ def what_the_window_shows(n, window):
 def what_has_the_focus(n, window, orca_48):
     """What Orca must say of the control that has the focus when the window appears."""
     if n in FIELD_FIRST:
-        return [FIELD_NAME]
+        return [FIELD_CAPTION]
     (button,) = children_with_role(window, pyatspi.ROLE_PUSH_BUTTON)
     # Its description tells where the answer goes.
-    if button.name != BUTTON_NAME or FIELD_NAME not in button.description:
+    if button.name != BUTTON_CAPTION or FIELD_CAPTION not in button.description:
         fail(f"{window.name}: the button is {button.name!r}, described {button.description!r}")
     # Orca 48 handles the key that opened the window only after the window's activation and
     # then takes the focused button for the object of that key without a word, so that its
     # focus event is no change to it; the window's text, which it says, ends with the button
     # (focused_control_named checks the name and role).
-    return [button.description] if orca_48 else [BUTTON_NAME, button.description]
+    return [button.description] if orca_48 else [BUTTON_CAPTION, button.description]
 
 
 def focused_control_named(n, said):
@@ -268,7 +246,7 @@ def focused_control_named(n, said):
     role: the field by its caption, the button by its caption, each followed by the role's
     words, on a line of its own. A learner who does not hear that the button has the focus
     types a digit that goes nowhere."""
-    name = FIELD_NAME if n in FIELD_FIRST else BUTTON_NAME
+    name = FIELD_CAPTION if n in FIELD_FIRST else BUTTON_CAPTION
     named = re.compile(re.escape(name) + ",?" + ROLE_AFTER_TITLE.pattern)
     return any(named.fullmatch(line) for utterance in said for line in utterance.split("\n"))
 
@@ -367,7 +345,7 @@ def main(argv, keys=None):
     pid = int(argv[0])
     log = OrcaLog(argv[1])
     answers = ["" if word == "-" else word for word in argv[2].split()]
-    expected_count = sum(given == right for given, right in zip(answers, KEY))
+    expected_count = right_answers_among(answers)
     keyboard = Keyboard(log, keys or XTestKeys(), CALM_KEY_SECONDS if calm else 0.0)
     log.poll()
     orca_48 = any(entry.startswith(ORCA_48_STARTED) for entry in log.entries)
@@ -381,11 +359,11 @@ def main(argv, keys=None):
     if quick:
         # form1 right, every later window submitted empty, each Return pressed at once.
         answers = [KEY[0]] + [""] * 14
-        expected_count = 1
+        expected_count = right_answers_among(answers)
     if held:
         # Form2 is submitted by the held key, empty.
         answers[1] = ""
-        expected_count = sum(given == right for given, right in zip(answers, KEY))
+        expected_count = right_answers_among(answers)
     start = 0
     for n in range(1, 16):
         title = title_of(n)

@@ -23,6 +23,9 @@ SESSION is the desktop session the quiz meets:
   autolaunch  a runtime folder without a bus socket, and an address with which libdbus
               would launch a bus of its own (autolaunch:)
   a11y-autolaunch  the same for the accessibility bus alone (AT_SPI_BUS_ADDRESS)
+  foreign-bus a runtime folder whose bus socket belongs to another user, and no session
+              bus address: that is no bus of the learner's, and libdbus would launch one
+              (needs root to give the socket away; skipped with status 77 otherwise)
 Needs: strace, Xvfb (xvfb), xdotool, fc-list (fontconfig), and a python3 with Xlib
 (python3-xlib) for the tools.
 """
@@ -31,19 +34,23 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
 import time
 from pathlib import Path
 
-KEY = "1 1 2 3 1 3 1 2 1 1 2 1 3 2 2".split()  # the right answers to questions 1..15
-FIELD_FIRST = {1, 3, 8}  # windows that open with the caret in the answer field
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from quiz_facts import FIELD_FIRST, KEY, title_of  # noqa: E402
+
 WAIT_SECONDS = 30  # strace, and the sanitizers in that build, slow the program down
 EXIT_SECONDS = 30
 SESSIONS = ("bus-absent", "no-bus", "no-runtime", "relative-runtime", "autolaunch",
-            "a11y-autolaunch")
+            "a11y-autolaunch", "foreign-bus")
 NAMES_NO_RUNTIME = ("no-runtime", "relative-runtime")  # sessions given no runtime folder
+SKIPPED = 77
+NOBODY = 65534  # Debian's user and group nobody
 SNOWMAN = "\u2603"  # in none of the quiz's faces, in DejaVu Sans
 # Every process of the run inherits it, so one left behind is found by its environment.
 RUN_MARK = "QUIZ_UNDER_STRACE_RUN"
@@ -205,6 +212,12 @@ def program_environment(work, display, session):
     if session == "a11y-autolaunch":
         # The toolkit's accessibility bridge connects to this address itself.
         env["AT_SPI_BUS_ADDRESS"] = "autolaunch:"
+    if session == "foreign-bus":
+        # Someone else's socket where the learner's bus would be; no one listens on it.
+        bus = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        bus.bind(str(work / "runtime" / "bus"))
+        bus.close()
+        os.chown(work / "runtime" / "bus", NOBODY, NOBODY)
     return env
 
 
@@ -242,12 +255,6 @@ def xdotool(*args, check=True):
     if check and result.returncode != 0:
         raise Failure(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
     return result.stdout
-
-
-def title_of(number):
-    if number <= 4:
-        return f"вопрос {number}"
-    return f"Вопрос {number}" if number <= 15 else "Результат"
 
 
 def visible_windows(title):
@@ -593,6 +600,9 @@ def main(argv):
     session = argv[2] if len(argv) == 3 else SESSIONS[0]
     if not os.access(app, os.X_OK) or not tool.is_file() or session not in SESSIONS:
         raise Failure(f"usage: quiz_under_strace.py APP TOOL [SESSION] (got {argv})")
+    if session == "foreign-bus" and os.geteuid() != 0:
+        say("skipped: only root can give the bus socket to another user")
+        return SKIPPED
     for command in ("strace", "Xvfb", "xdotool", "fc-list"):
         if not shutil.which(command):
             raise Failure(f"{command} is not installed")
@@ -610,6 +620,7 @@ def main(argv):
         xvfb, display = start_xvfb(work)
         os.environ["DISPLAY"] = f":{display}"  # for xdotool and the tool
         env = program_environment(work, display, session)
+        given = files_in(given_folders(work, session))
         say(f"session: {session}")
         # -ff writes one file per process and thread, so no call is split across lines;
         # -y names the file behind each descriptor; seccomp stops only at traced calls.
@@ -639,7 +650,7 @@ def main(argv):
             for pid, command in left:
                 say(f"  {pid} {command}")
             failed = True
-        made = files_in(given_folders(work, session))
+        made = [path for path in files_in(given_folders(work, session)) if path not in given]
         if made:
             say(f"FAIL: {len(made)} files were made in the folders the program was given:")
             for path in made:

@@ -1,4 +1,5 @@
 #include "quiz_app_fixture.h"
+#include "quiz_facts_qt.h"
 
 #include <answer_illustrations.h>
 #include <qt_text.h>
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString windowName(int question) {
-    return question == 1 ? u"form1"_s : u"Form%1"_s.arg(question);
+    return quiz_facts::windowOf(question);
 }
 
 QAccessibleInterface* accessibleOf(QObject* object) {
@@ -116,7 +117,7 @@ private Q_SLOTS:
         auto* caption = shown->findChild<QLabel*>(u"Label6"_s);
         QAccessibleInterface* field = accessibleOf(shown->findChild<QLineEdit*>(u"Text1"_s));
         QCOMPARE(field->role(), QAccessible::EditableText);
-        QCOMPARE(field->text(QAccessible::Name), u"номер ответа"_s);
+        QCOMPARE(field->text(QAccessible::Name), quiz_facts::text(quiz_facts::fieldCaption));
         QCOMPARE(field->text(QAccessible::Name), caption->text());
         const auto labelledBy = field->relations(QAccessible::Label);
         QCOMPARE(labelledBy.size(), 1);
@@ -126,7 +127,7 @@ private Q_SLOTS:
 
         QAccessibleInterface* button = accessibleOf(buttonOf(shown));
         QCOMPARE(button->role(), QAccessible::Button);
-        QCOMPARE(button->text(QAccessible::Name), u"Следующий вопрос"_s);
+        QCOMPARE(button->text(QAccessible::Name), quiz_facts::text(quiz_facts::buttonCaption));
         QVERIFY(button->state().focusable);
         QVERIFY(button->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
@@ -148,7 +149,8 @@ private Q_SLOTS:
         QWidget* shown = quiz.show(windowName(question));
         const quiz::Question& asked =
             quiz::QuestionBank::standard().questionAt(std::size_t(question));
-        QStringList expected{quiz::ui::toQString(asked.prompt), u"Ответы:"_s};
+        QStringList expected{quiz::ui::toQString(asked.prompt),
+                             quiz_facts::text(quiz_facts::answersCaption)};
         for (const quiz::AnswerOption& option : asked.options)
             expected << quiz::ui::toQString(option.text);
         if (asked.display == quiz::AnswerDisplay::Picture) {
@@ -259,7 +261,7 @@ private Q_SLOTS:
     void countReadsAsItsDigits_data() {
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QString>("count");
-        const QStringList correct = u"1 1 2 3 1 3 1 2 1 1 2 1 3 2 2"_s.split(u' ');
+        const QStringList correct = quiz_facts::allRightAnswers();
         QStringList allButTwo = correct;
         allButTwo[0] = allButTwo[14] = u"3"_s;
         QTest::newRow("all correct") << correct << u"15"_s;
@@ -285,10 +287,10 @@ private Q_SLOTS:
         }
         QWidget* result = quiz.window(u"Form16"_s);
         QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label2"_s)), count);
-        QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label1"_s)), u"правильных ответов:"_s);
+        const QString caption = quiz_facts::text(quiz_facts::countCaption);
+        QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label1"_s)), caption);
         // The window has nothing to focus: its description is what is heard on arrival.
-        QCOMPARE(accessibleOf(result)->text(QAccessible::Description),
-                 u"правильных ответов:\n"_s + count);
+        QCOMPARE(accessibleOf(result)->text(QAccessible::Description), caption + u'\n' + count);
     }
 };
 
