@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     argc = 1; // the toolkit takes no count for an option of its own
-    const auto app = quiz::desktop::startInDesktopSession(argc, argv);
+    const auto app = quiz::desktop::startInDesktopSession<QApplication>(argc, argv);
     if (!quiz::ui::registerQuizFonts())
         return EXIT_FAILURE;
 
@@ -65,8 +65,7 @@ int main(int argc, char* argv[]) {
     for (std::size_t n = 1; n <= questions.size(); ++n)
         counted.submitAnswer(n);
 
-    quiz::ui::QtWindowLayer windows;
-    windows.attach(counted);
+    quiz::ui::QtWindowLayer windows(counted);
     windows.showWindow(quiz::resultWindowName);
     return QApplication::exec();
 }
