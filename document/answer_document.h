@@ -34,6 +34,8 @@ std::optional<AnswerDocumentLineSpans> answerDocumentLineSpans(std::u16string_vi
 
 inline constexpr int answerDocumentWidthHundredthsMm = 10160;
 inline constexpr int answerDocumentHeightHundredthsMm = 4424;
+// From one line's top to the next one's.
+inline constexpr int answerDocumentLineStepHundredthsMm = 395;
 inline constexpr std::string_view answerDocumentFontFace = "Arial";
 inline constexpr int answerDocumentFontPointSize = 10;
 
