@@ -35,7 +35,7 @@ from Xlib.ext import xtest  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from x_window_tool import rgb_pixels  # noqa: E402
 
-from quiz_tree import title_of  # noqa: E402
+from quiz_tree import DOCUMENT_LINES, title_of  # noqa: E402
 
 WAIT_SECONDS = 10
 POLL_SECONDS = 0.01
@@ -44,22 +44,11 @@ ANSWERS = "1 1 2 3 1 3 1 2 1 1 2".split()  # windows 1 to 11
 INK = 128  # a pixel at most this grey is the text's ink
 FACE = 192  # the box's button face is lighter than this nowhere on the page
 
-# The page's eleven lines as the window draws them, and what ends each in the text beyond
-# its drawn characters: the paragraph's line feed, the space drawn on neither line at line
-# 2's break, or nothing where the next line begins right after a drawn space.
-LINES = [
-    ("  1. Стеклянный баллон с подвешенным по середине ", ""),
-    ("кольцом (анодом) и нанесеным на внутреннюю   поверхность", " "),
-    ("( за исключением окошечка для входа света) ", ""),
-    ("светочувствительным слоем (катодом)   В баллоне вакуум ", ""),
-    ("или инертный газ.", "\n"),
-    ("", "\n"),
-    ("  2. Стеклянный баллон с подвешенным по середине ", ""),
-    ("кольцом (катодом) и нанесеным на внутреннюю   ", ""),
-    ("поверхность ( за исключением окошечка для входа света) ", ""),
-    ("светочувствительным слоем (атодом)    В баллоне вакуум ", ""),
-    ("или инертный газ. ", ""),
-]
+# What ends each of the page's lines in the text beyond its drawn characters: the
+# paragraph's line feed, or the space drawn on neither line at line 2's break; elsewhere
+# the next line begins right after a drawn space.
+TAILS = {2: " ", 5: "\n", 6: "\n"}
+LINES = [(drawn, TAILS.get(n, "")) for n, drawn in enumerate(DOCUMENT_LINES, 1)]
 
 START, END = "start", "end"
 # The learner's walk through the document from its start, one key at a time: the key,

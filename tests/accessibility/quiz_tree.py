@@ -4,6 +4,22 @@ import pyatspi
 
 KEY = "1 1 2 3 1 3 1 2 1 1 2 1 3 2 2".split()  # the right answers to questions 1..15
 
+# The eleven lines of question 12's document as its page draws them, spaces at their ends
+# included; line 6 is the empty paragraph between the two items.
+DOCUMENT_LINES = [
+    "  1. Стеклянный баллон с подвешенным по середине ",
+    "кольцом (анодом) и нанесеным на внутреннюю   поверхность",
+    "( за исключением окошечка для входа света) ",
+    "светочувствительным слоем (катодом)   В баллоне вакуум ",
+    "или инертный газ.",
+    "",
+    "  2. Стеклянный баллон с подвешенным по середине ",
+    "кольцом (катодом) и нанесеным на внутреннюю   ",
+    "поверхность ( за исключением окошечка для входа света) ",
+    "светочувствительным слоем (атодом)    В баллоне вакуум ",
+    "или инертный газ. ",
+]
+
 
 def find_quiz(pid):
     """The application of that process in the desktop's tree, or None."""
