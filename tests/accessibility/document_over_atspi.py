@@ -2,7 +2,7 @@
 a braille display, flat review and a magnifier read it, and holds it to what the window
 shows.
 
-  document_over_atspi.py PATH-TO-light-quanta-quiz
+  document_over_atspi.py PATH-TO-light-quanta-quiz [SCALE]
 
 The script listens for the caret's moves, starts the quiz, answers windows 1 to 11 through
 the tree and, on question 12, checks the document:
@@ -17,7 +17,9 @@ the tree and, on question 12, checks the document:
     caret line by line, each move told as the caret's move to that offset, and a screen
     reader's own move of the caret, as from a braille display's keys, is told as well.
 
-The screen may scale: the boxes are held to the picture in the screen's own pixels.
+SCALE, 1 or 2, is the scale the screen was set up for: the window must show that many
+screen pixels for each of the toolkit's. Qt's bridge gives every extent in the toolkit's
+device-independent pixels, so each box is held to the picture at that ratio.
 """
 
 import os
@@ -200,16 +202,40 @@ def screen_pixels(box):
     return [[grey(row, col) for col in range(width)] for row in range(height)]
 
 
-def check_boxes(document, starts):
+def steady_picture(box):
+    """The screen's pixels in the box once the page is drawn: mostly light, as the white
+    page and the box's face are, and the same in two pictures in a row."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    previous = None
+    while True:
+        grey = screen_pixels(box)
+        light = sum(value > INK for row in grey for value in row)
+        if grey == previous and light > 0.8 * box[2] * box[3]:
+            return grey
+        if time.monotonic() > deadline:
+            fail(f"the document was not drawn steadily within {WAIT_SECONDS} s")
+        previous = grey
+        time.sleep(0.2)
+
+
+def on_screen(box, ratio):
+    """The box in the screen's own pixels: Qt's bridge (6.4 and 6.8) gives every extent,
+    the window's and each control's as well as a character's, in device-independent
+    pixels, so on a scaled screen each is the ratio times as large."""
+    return tuple(round(value * ratio) for value in (box.x, box.y, box.width, box.height))
+
+
+def check_boxes(document, starts, ratio):
     """Every drawn character's box lies on its glyph in a picture of the screen."""
     area = document.get_extents(Atspi.CoordType.SCREEN)
-    grey = screen_pixels((area.x, area.y, area.width, area.height))
+    left, top, width, height = on_screen(area, ratio)
+    grey = steady_picture((left, top, width, height))
 
-    def ink_in(x, y, width, height):
+    def ink_in(x, y, box_width, box_height):
         return any(
-            grey[row - area.y][col - area.x] <= INK
-            for row in range(max(y, area.y), min(y + height, area.y + area.height))
-            for col in range(max(x, area.x), min(x + width, area.x + area.width))
+            grey[row - top][col - left] <= INK
+            for row in range(max(y, top), min(y + box_height, top + height))
+            for col in range(max(x, left), min(x + box_width, left + width))
         )
 
     boxes = []
@@ -232,7 +258,7 @@ def check_boxes(document, starts):
                 and box.y + box.height <= area.y + area.height
             ):
                 fail(f"{where}: outside the document, {area.x},{area.y} {area.width}x{area.height}")
-            if not character.isspace() and not ink_in(box.x, box.y, box.width, box.height):
+            if not character.isspace() and not ink_in(*on_screen(box, ratio)):
                 fail(f"{where}: no ink on the screen there")
             if previous and (box.y != previous.y or box.x < previous.x + previous.width - 1):
                 fail(f"{where}: not right of the character before, on its row")
@@ -243,30 +269,43 @@ def check_boxes(document, starts):
             if at != start + i:
                 fail(f"{where}: the point {middle} names offset {at}")
             previous = box
-            boxes.append(box)
+            boxes.append(on_screen(box, ratio))
             box_at[start + i] = box
         if previous:
             previous_line = previous
     # And the ink lies in the boxes: no glyph is drawn where no box says.
     covered = set()
-    for box in boxes:
-        for row in range(box.y, box.y + box.height):
-            for col in range(box.x, box.x + box.width):
+    for x, y, box_width, box_height in boxes:
+        for row in range(y, y + box_height):
+            for col in range(x, x + box_width):
                 covered.add((col, row))
+    # The box's dark border holds ink of its own, outside the page.
+    page_left = min(x for x, *_ in boxes)
+    page_top = min(y for _, y, *_ in boxes)
     stray = [
-        (col + area.x, row + area.y)
+        (col + left, row + top)
         for row, values in enumerate(grey)
         for col, value in enumerate(values)
-        if value <= INK and (col + area.x, row + area.y) not in covered
+        if value <= INK
+        and col + left >= page_left
+        and row + top >= page_top
+        and (col + left, row + top) not in covered
     ]
-    # The box's dark border holds ink of its own, outside the page.
-    page_left = min(box.x for box in boxes)
-    page_top = min(box.y for box in boxes)
-    stray = [(x, y) for x, y in stray if x >= page_left and y >= page_top]
     if stray:
         fail(f"{len(stray)} ink pixels on the page lie in no character's box, first {stray[:5]}")
-    print(f"ok: {len(boxes)} character boxes on their glyphs in {area.width}x{area.height} pixels")
+    print(f"ok: {len(boxes)} character boxes on their glyphs in {width}x{height} screen pixels")
     return box_at
+
+
+def screen_ratio(window, wid, scale):
+    """How many of the screen's pixels make one of the bridge's: the X window's width
+    against the width the bridge gives the window. It must be the scale the run asked for."""
+    logical = window.get_extents(Atspi.CoordType.SCREEN).width
+    native = display.Display().create_resource_object("window", wid).get_geometry().width
+    ratio = native / logical
+    if abs(ratio - scale) > 0.01:
+        fail(f"the window is {native} pixels wide on the screen and {logical} to the bridge")
+    return ratio
 
 
 class Keys:
@@ -348,8 +387,9 @@ def check_walk(document, starts, boxes, caret, keys):
 
 
 def main(argv):
-    if len(argv) != 1:
+    if len(argv) not in (1, 2) or (len(argv) == 2 and argv[1] not in ("1", "2")):
         fail(__doc__)
+    scale = int(argv[1]) if len(argv) == 2 else 1
     caret = Caret()
     quiz_process = subprocess.Popen([argv[0]])
     try:
@@ -363,25 +403,32 @@ def main(argv):
         document = child_with_role(window, Atspi.Role.DOCUMENT_FRAME)
         starts = check_lines(document)
         print("ok: the text by line gives the eleven drawn lines")
-        # The picture is taken before the document has the focus and its mark.
-        time.sleep(0.5)  # for the window to be drawn
-        boxes = check_boxes(document, starts)
-
-        # With no window manager nobody hands out the keyboard; do what one would.
         wid = subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", f"^{title_of(12)}$"],
-            capture_output=True, text=True, check=False,
+            capture_output=True,
+            text=True,
+            check=False,
         ).stdout.split()
-        if len(wid) != 1 or subprocess.run(["xdotool", "windowfocus", "--sync", wid[0]]).returncode:
-            fail(f"could not give the window {wid} the keyboard")
+        if len(wid) != 1:
+            fail(f"{len(wid)} visible X windows titled {title_of(12)}")
+        ratio = screen_ratio(window, int(wid[0]), scale)
+        # The picture is taken before the document has the focus and its mark.
+        boxes = check_boxes(document, starts, ratio)
+
+        # With no window manager nobody hands out the keyboard; do what one would.
+        if subprocess.run(["xdotool", "windowfocus", "--sync", wid[0]], check=False).returncode:
+            fail(f"could not give the window {wid[0]} the keyboard")
         keys = Keys()
-        keys.press(["Tab"])
-        keys.press(["Tab"])
-        wait_for(
-            "focus in the document after two Tabs",
-            lambda: document.get_state_set().contains(Atspi.StateType.FOCUSED),
-            caret,
-        )
+        # Form12's order: the button, which has the focus on arrival, the field, the document.
+        for role in (Atspi.Role.PUSH_BUTTON, Atspi.Role.TEXT, Atspi.Role.DOCUMENT_FRAME):
+            if role != Atspi.Role.PUSH_BUTTON:
+                keys.press(["Tab"])
+            control = child_with_role(window, role)
+            wait_for(
+                f"focus on the {role.value_nick}",
+                lambda control=control: control.get_state_set().contains(Atspi.StateType.FOCUSED),
+                caret,
+            )
         check_walk(document, starts, boxes, caret, keys)
         print("ok: the caret follows the keys line by line, each move told")
     finally:

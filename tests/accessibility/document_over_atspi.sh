@@ -37,17 +37,22 @@ step="start Xvfb"
 start_private_xvfb
 start_private_accessibility
 
+ratio=() # the screen's pixels to one of the toolkit's, if not one
 case $scale in
 xft-dpi-192)
     step="set Xft.dpi"
     "$python" "$x_tool" resources $'Xft.dpi:\t192' || fail "could not set RESOURCE_MANAGER"
+    ratio=(2)
     ;;
-scale-factor-2) export QT_SCALE_FACTOR=2 ;;
+scale-factor-2)
+    export QT_SCALE_FACTOR=2
+    ratio=(2)
+    ;;
 esac
 
 step="read the document"
 # Qt's own switch: the quiz shows itself to the bus even though no screen reader asked.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 timeout "$READ_SECONDS" \
-    "$python" "$here/document_over_atspi.py" "$app" 2>"$work/driver.log" ||
+    "$python" "$here/document_over_atspi.py" "$app" "${ratio[@]}" 2>"$work/driver.log" ||
     fail "the document's text does not read as drawn, or the driver failed (see driver.log)"
 echo "ok: question 12's document reads line by line, its boxes on its glyphs${scale:+ ($scale)}"
