@@ -326,11 +326,12 @@ class Keys:
 
 def caret_moved_to(document, caret, offset, what):
     """Waits until the caret is at offset and the bus has told that move."""
-    wait_for(
-        f"move of the caret to {offset} after {what} (moves told: {caret.moves[-5:]})",
-        lambda: offset in caret.moves and Atspi.Text.get_caret_offset(document) == offset,
-        caret,
-    )
+    deadline = time.monotonic() + WAIT_SECONDS
+    while not (offset in caret.moves and Atspi.Text.get_caret_offset(document) == offset):
+        if time.monotonic() > deadline:
+            at = Atspi.Text.get_caret_offset(document)
+            fail(f"{what}: the caret is at {at}, not {offset}; moves told: {caret.moves}")
+        caret.pump(POLL_SECONDS)
 
 
 def check_walk(document, starts, boxes, caret, keys):
