@@ -7,8 +7,8 @@
 #
 # Usage: document_over_atspi.sh PATH-TO-light-quanta-quiz [xft-dpi-192|scale-factor-2]
 # Needs: Xvfb (xvfb); xdpyinfo (x11-utils); dbus-daemon (dbus-daemon); dbus-send (dbus-bin);
-# at-spi2-core; python3 with the Atspi bindings (gir1.2-atspi-2.0, python3-gi) and Xlib
-# (python3-xlib); xdotool.
+# at-spi2-core; python3 with the Atspi bindings (gir1.2-atspi-2.0, python3-gi), pyatspi
+# (python3-pyatspi) and Xlib (python3-xlib); xdotool.
 
 set -u -o pipefail
 
@@ -28,7 +28,7 @@ clean_up_on_exit
 [[ -n $app && -x $app && $scale =~ ^(xft-dpi-192|scale-factor-2)?$ ]] ||
     fail "usage: $0 PATH-TO-light-quanta-quiz [xft-dpi-192|scale-factor-2] (got '$app' '$scale')"
 require_commands Xvfb xdpyinfo xdotool
-python=$(python_with "gi, Xlib" "python3-gi, python3-xlib") || exit 1
+python=$(python_with "gi, pyatspi, Xlib" "python3-gi, python3-pyatspi, python3-xlib") || exit 1
 
 private_session
 step="start Xvfb"
