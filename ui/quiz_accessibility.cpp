@@ -197,7 +197,10 @@ public:
 };
 
 // OLE1 as a screen reader meets it: a read-only document with its name, described and
-// read by its text.
+// read by its text, whose lines are the lines drawn on the page. Its caret is the view's:
+// a screen reader follows it line by line and may move it, as from a braille display's
+// keys, and each character has the box its glyph is drawn in, for flat review, a
+// magnifier and the mouse.
 class AccessibleDocument final : public AccessibleReadOnlyText {
 public:
     explicit AccessibleDocument(AnswerDocumentView* view)
@@ -214,10 +217,63 @@ public:
             return AccessibleReadOnlyText::text(type);
         }
     }
+    QAccessible::State state() const override {
+        QAccessible::State state = AccessibleReadOnlyText::state();
+        state.multiLine = true;
+        return state;
+    }
+
+    int cursorPosition() const override { return view().caret(); }
+    void setCursorPosition(int position) override { view().setCaret(position); }
+    QRect characterRect(int offset) const override {
+        const QRect box = view().characterBox(offset);
+        if (box.isNull())
+            return {};
+        return {view().mapToGlobal(box.topLeft()), box.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return view().offsetAt(view().mapFromGlobal(point));
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override {
+        if (boundary != QAccessible::LineBoundary)
+            return AccessibleReadOnlyText::textAtOffset(offset, boundary, startOffset, endOffset);
+        return line(view().lineAt(offset), startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override {
+        if (boundary != QAccessible::LineBoundary)
+            return AccessibleReadOnlyText::textBeforeOffset(offset, boundary, startOffset,
+                                                            endOffset);
+        const int start = view().lineAt(offset).first;
+        return line(start > 0 ? view().lineAt(start - 1) : std::pair{-1, -1}, startOffset,
+                    endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override {
+        if (boundary != QAccessible::LineBoundary)
+            return AccessibleReadOnlyText::textAfterOffset(offset, boundary, startOffset,
+                                                           endOffset);
+        const int end = view().lineAt(offset).second;
+        return line(end >= 0 && end < characterCount() ? view().lineAt(end) : std::pair{-1, -1},
+                    startOffset, endOffset);
+    }
 
 private:
-    QString content() const override {
-        return static_cast<const AnswerDocumentView*>(widget())->documentText();
+    AnswerDocumentView& view() const { return *static_cast<AnswerDocumentView*>(widget()); }
+    QString content() const override { return view().documentText(); }
+
+    // The line's text from its span, or nothing where there is no such line.
+    QString line(std::pair<int, int> span, int* startOffset, int* endOffset) const {
+        const auto [start, end] = span;
+        if (start < 0) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = start;
+        *endOffset = end;
+        return content().mid(start, end - start);
     }
 };
 

@@ -15,7 +15,9 @@ tells where the answer goes; that control must be named with its role, by Orca 4
 alike. What the window shows is read from the
 accessibility tree, so the speech is held against the texts on the screen. Then it answers
 as a learner would, with real key presses: each key goes down, the script waits until
-Orca's log shows that Orca handled it, and then the key goes up. On the result window
+Orca's log shows that Orca handled it, and then the key goes up. On question 12 the
+learner also reads the document: Tab from the field into it and Down line by line, and
+Orca must say each line it reaches, down to the first line of item 2. On the result window
 Orca must say "правильных ответов:" and the count of right answers among those typed.
 
 What Orca said on arrival at each window is printed, window by window.
@@ -35,11 +37,12 @@ import time
 
 import pyatspi
 from gi.repository import GLib
-from quiz_tree import children_with_role, reading_order
+from quiz_tree import DOCUMENT_LINES, children_with_role, reading_order
 from quiz_facts import BUTTON_CAPTION, COUNT_CAPTION, FIELD_CAPTION, FIELD_FIRST, KEY
 from quiz_facts import right_answers_among, title_of
 from xtest_keys import XTestKeys
 
+DOCUMENT_WINDOW = 12  # the window whose answers are a document, read line by line
 WAIT_SECONDS = 20  # for Orca to speak or to handle a key; the machine may be busy
 # The pace of a calm learner: a pause before every key, and a while on every window.
 CALM_KEY_SECONDS = 0.6
@@ -297,8 +300,46 @@ def report(title, said):
     sys.stdout.flush()
 
 
-def answer(keyboard, n, text):
-    if n in FIELD_FIRST:
+def same_words(spoken, line):
+    """Whether the line is said in the utterance, its runs of spaces as one."""
+    return " ".join(line.split()) in " ".join(spoken.split())
+
+
+def read_document(log, keyboard):
+    """From the field, Tab into question 12's document and Down line by line to item 2:
+    Orca must say each line the caret reaches, line 2 at the first Down and item 2's first
+    line at the sixth (the empty line 6 is said as Orca says one). What Orca said is
+    printed."""
+    start = log.poll()
+    keyboard.press("Tab")
+    log.wait_until_quiet()
+    said = {"Tab": utterances(log.entries[start:])}
+    for line in range(2, 8):
+        start = log.poll()
+        keyboard.press("Down")
+        text = DOCUMENT_LINES[line - 1]
+
+        def line_said(new, text=text):
+            return any(not text.strip() or same_words(said, text) for said in utterances(new))
+
+        log.wait_for(f"speech of the document's line {line} {text!r} after Down", line_said, start)
+        log.wait_until_quiet()
+        said[f"Down to line {line}"] = utterances(log.entries[start:])
+    print(f"== {title_of(DOCUMENT_WINDOW)}: the document")
+    for key, spoken in said.items():
+        print(f"  {key}: {spoken}")
+    sys.stdout.flush()
+
+
+def answer(keyboard, n, text, log):
+    if n == DOCUMENT_WINDOW:
+        # The field, the document read down to item 2, and a Tab on to the button.
+        keyboard.press("Tab")
+        keyboard.type(text)
+        read_document(log, keyboard)
+        keyboard.press("Tab")
+        keyboard.submit("space")
+    elif n in FIELD_FIRST:
         keyboard.type(text)
         keyboard.press("Tab")
         keyboard.submit("Return")
@@ -390,7 +431,7 @@ def main(argv, keys=None):
         if held and n == 2:
             hold_return(quiz, keyboard)
         else:
-            answer(keyboard, n, answers[n - 1])
+            answer(keyboard, n, answers[n - 1], log)
 
     title = title_of(16)
     window = shown_window(quiz, title)

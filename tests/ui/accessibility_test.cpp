@@ -1,6 +1,7 @@
 #include "quiz_app_fixture.h"
 #include "quiz_facts_qt.h"
 
+#include <answer_document.h>
 #include <answer_illustrations.h>
 #include <qt_text.h>
 #include <question_bank.h>
@@ -8,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QKeyCombination>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -190,7 +193,7 @@ private Q_SLOTS:
     }
 
     // OLE1 is a read-only document with a name, whose text a screen reader reads in full
-    // and paragraph by paragraph.
+    // and line by line, as the lines are drawn.
     void documentOffersItsText() {
         QuizUnderTest quiz;
         auto* document =
@@ -210,12 +213,88 @@ private Q_SLOTS:
         QCOMPARE(text->selectionCount(), 0);
         int start = -1;
         int end = -1;
-        const QStringList paragraphs = whole.split(u'\n');
-        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end).trimmed(),
-                 paragraphs.front().trimmed());
+        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end),
+                 quiz::ui::toQString(quiz::answerDocumentLines.front().text));
+        QCOMPARE(start, 0);
         QCOMPARE(
             text->textAtOffset(text->characterCount() - 1, QAccessible::LineBoundary, &start, &end),
-            paragraphs.back());
+            quiz::ui::toQString(quiz::answerDocumentLines.back().text));
+        QCOMPARE(end, text->characterCount());
+    }
+
+    // The keys of a read-only text move the document's caret line by line through the lines
+    // drawn, from the document's start (document_over_atspi.py hears each move told). A row
+    // gives the keys and the line (1 to 11) and place the caret reaches on it: its start, its
+    // end (before the space or line feed it breaks at; on the last line the text's end), or
+    // a column from its start.
+    void documentCaretFollowsTheKeys_data() {
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column"); // -1 for the line's end
+        using K = QKeyCombination;
+        const K down(Qt::Key_Down);
+        const K up(Qt::Key_Up);
+        const K end(Qt::Key_End);
+        const K home(Qt::Key_Home);
+        QTest::newRow("Down") << QList{down} << 2 << 0;
+        QTest::newRow("Up at the start") << QList{up} << 1 << 0;
+        QTest::newRow("End") << QList{end} << 1 << -1;
+        QTest::newRow("Down End: before the space drawn on no line") << QList{down, end} << 2 << -1;
+        QTest::newRow("Down End Up: line 1 is narrower") << QList{down, end, up} << 1 << -1;
+        QTest::newRow("End Home") << QList{end, home} << 1 << 0;
+        QTest::newRow("Down x5: the empty line") << QList<K>(5, down) << 6 << 0;
+        QTest::newRow("Down x6: item 2") << QList<K>(6, down) << 7 << 0;
+        QTest::newRow("Down x20: no further than the last line") << QList<K>(20, down) << 11 << 0;
+        QTest::newRow("Ctrl+End") << QList{K(Qt::ControlModifier, Qt::Key_End)} << 11 << -1;
+        QTest::newRow("Ctrl+End Home")
+            << QList{K(Qt::ControlModifier, Qt::Key_End), home} << 11 << 0;
+        QTest::newRow("Ctrl+End Ctrl+Home")
+            << QList{K(Qt::ControlModifier, Qt::Key_End), K(Qt::ControlModifier, Qt::Key_Home)} << 1
+            << 0;
+        QTest::newRow("Right Right") << QList{K(Qt::Key_Right), K(Qt::Key_Right)} << 1 << 2;
+        QTest::newRow("Down Left: back over the line break")
+            << QList{down, K(Qt::Key_Left)} << 1 << -1;
+        // Shift would select, and there is nothing to select.
+        QTest::newRow("Shift+Down") << QList{K(Qt::ShiftModifier, Qt::Key_Down)} << 1 << 0;
+    }
+    void documentCaretFollowsTheKeys() {
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QuizUnderTest quiz;
+        QWidget* form12 = quiz.show(u"Form12"_s);
+        QVERIFY(QTest::qWaitForWindowActive(form12));
+        auto* document = form12->findChild<quiz::ui::AnswerDocumentView*>(u"OLE1"_s);
+        document->setFocus();
+        QAccessibleTextInterface* text = accessibleOf(document)->textInterface();
+        QCOMPARE(text->cursorPosition(), 0);
+
+        // The lines' starts, as the text by line gives them from the document's start.
+        QList<int> starts;
+        for (int at = 0, start = 0, end = 0; at < text->characterCount(); at = end) {
+            text->textAtOffset(at, QAccessible::LineBoundary, &start, &end);
+            QCOMPARE(start, at);
+            starts << start;
+        }
+        QCOMPARE(starts.size(), 11);
+        starts << text->characterCount() + 1; // as if a line followed the text's end
+
+        for (const QKeyCombination& key : keys)
+            QTest::keyClick(document, key.key(), key.keyboardModifiers());
+        const int lineStart = starts[line - 1];
+        const int expected = column >= 0 ? lineStart + column : starts[line] - 1;
+        QCOMPARE(text->cursorPosition(), expected);
+        int start = -1;
+        int end = -1;
+        const QString reached =
+            text->textAtOffset(expected, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, lineStart);
+        QVERIFY2(reached.startsWith(
+                     quiz::ui::toQString(quiz::answerDocumentLines[std::size_t(line - 1)].text)),
+                 qPrintable(reached));
+        // And the keys changed nothing that counts.
+        QCOMPARE(QApplication::focusWidget(), document);
+        QVERIFY(form12->findChild<QLineEdit*>(u"Text1"_s)->text().isEmpty());
     }
 
     // One press through the action is one submit: the next window, one answer counted.
