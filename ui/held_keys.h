@@ -22,9 +22,6 @@ bool startsAStroke(const QKeyEvent& press);
 // The key is up, unless the release is a repeat's.
 void noteRelease(const QKeyEvent& release);
 
-// Called when the button gets the focus: a key whose release reached no window is up.
-void forgetKeysReleasedUnseen();
-
 // Whether a key that presses the button went down and the quiz has not yet seen it go up.
 // Qt 6.4 hands a key on only once the screen reader has answered for it, so the screen
 // reader has yet to handle that key's release.

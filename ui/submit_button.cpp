@@ -37,11 +37,6 @@ void SubmitButton::keyReleaseEvent(QKeyEvent* event) {
     QPushButton::keyReleaseEvent(event);
 }
 
-void SubmitButton::focusInEvent(QFocusEvent* event) {
-    forgetKeysReleasedUnseen();
-    QPushButton::focusInEvent(event);
-}
-
 void SubmitButton::mousePressEvent(QMouseEvent* event) {
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     if (event->button() == Qt::LeftButton && m_shown.isValid() && m_shown.elapsed() < interval) {
