@@ -15,7 +15,8 @@ tells where the answer goes; that control must be named with its role, by Orca 4
 alike. What the window shows is read from the
 accessibility tree, so the speech is held against the texts on the screen. Then it answers
 as a learner would, with real key presses: each key goes down, the script waits until
-Orca's log shows that Orca handled it, and then the key goes up. On the result window
+Orca's log shows that Orca handled it, and then the key goes up; before the key that
+submits, the field must hold the answer typed. On the result window
 Orca must say "правильных ответов:" and the count of right answers among those typed.
 
 What Orca said on arrival at each window is printed, window by window.
@@ -319,15 +320,28 @@ def report(title, said):
     sys.stdout.flush()
 
 
-def answer(keyboard, n, text):
+def field_holds(window, text):
+    """Waits until the window's field holds the text, as the accessibility tree shows it:
+    a key that never reached the field fails here, not as a count that is one short."""
+    (field,) = children_with_role(window, pyatspi.ROLE_TEXT)
+    deadline = time.monotonic() + WAIT_SECONDS
+    while (held := field.queryText().getText(0, -1)) != text:
+        if time.monotonic() > deadline:
+            fail(f"{window.name}: the field holds {held!r}, not the {text!r} typed")
+        time.sleep(POLL_SECONDS)
+
+
+def answer(keyboard, window, n, text):
     if n in FIELD_FIRST:
         keyboard.type(text)
         keyboard.press("Tab")
+        field_holds(window, text)
         keyboard.submit("Return")
     else:
         keyboard.press("Tab")
         keyboard.type(text)
         keyboard.press("Shift_L", "Tab")
+        field_holds(window, text)
         keyboard.submit("space")
 
 
@@ -412,7 +426,7 @@ def main(argv, keys=None):
         if held and n == 2:
             hold_return(quiz, keyboard)
         else:
-            answer(keyboard, n, answers[n - 1])
+            answer(keyboard, window, n, answers[n - 1])
 
     title = title_of(16)
     window = shown_window(quiz, title)
