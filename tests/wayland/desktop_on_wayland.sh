@@ -19,9 +19,14 @@ readonly KEY_SOURCES
 # Ends the script with 77, the skip status, where the compositor asked for cannot give the
 # run what it needs. After python is set.
 require_desktop_on_wayland() { # gnome|kde
-    local mutter_major
+    local mutter_major compositor=kwin_wayland
+    [[ $1 == gnome ]] && compositor=mutter
+    # Configure looked for it; it may have been removed since.
+    if ! command -v "$compositor" >/dev/null; then
+        echo "SKIP: $compositor is not installed"
+        exit 77
+    fi
     if [[ $1 == gnome ]]; then
-        require_commands mutter
         # Mutter 48 (Debian 13) hands keys to Orca through its keyboard monitor and gives
         # its remote desktop a keyboard; an older one, such as Debian 12's mutter 43, is not
         # the session these runs stand for.
@@ -31,7 +36,6 @@ require_desktop_on_wayland() { # gnome|kde
             exit 77
         fi
     else
-        require_commands kwin_wayland
         # KWin's fake input is spoken through pywayland, which Debian 12 does not package.
         if ! "$python" -c "import pywayland" 2>/dev/null; then
             echo "SKIP: the keys for KWin need pywayland (python3-pywayland), which is not installed"
