@@ -32,12 +32,12 @@ QSet<int> keysDown;
 // take for a repeat can come of a key held across the change. The compositor sends no
 // repeats of its own: mutter 48 (Debian 13) leaves the repeating to its Wayland clients,
 // and KWin 5.27 and 6 (Debian 12 and 13) forward no repeated key to them. Qt's Wayland
-// plugin repeats a held key itself (Qt 6.4 and 6.8), from a timer that only a press it
-// delivers starts: every repeat is a release and a press, both marked as repeats, and the
-// timer stops when the keyboard leaves the window and when the focused window's surface
-// is destroyed, as the quiz's hidden window's is. The keys that a keyboard's entering
-// lists as already down are not turned into presses. So the key held across the change
-// sends the next window nothing but its release.
+// plugin (qwaylandinputdevice.cpp of Qt 6.4 and 6.8) repeats a held key itself, from a
+// timer that only a press it delivers starts: every repeat is a release and a press, both
+// marked as repeats, and the timer stops when the keyboard leaves the window and when the
+// focused window's surface is destroyed, as the quiz's hidden window's is. The keys that
+// a keyboard's entering lists as already down are not turned into presses. So the key
+// held across the change sends the next window nothing but its release.
 //
 // Elsewhere, as on the offscreen platform of the tests, a key stays down until its release
 // is seen.
@@ -45,9 +45,9 @@ bool keyUpWhereUnasked() {
     return QGuiApplication::platformName().startsWith(u"wayland");
 }
 
-// A window of the quiz has the keyboard: a key that went up meanwhile is up. The X server
-// tells each key's state; on Wayland the key's release cannot have reached another window
-// of the quiz (see above).
+// A window of the quiz has the keyboard, a new one or one that had it before: a key that
+// went up meanwhile is up. The X server tells each key's state; on Wayland, which cannot be
+// asked, the key is taken as up (see above).
 void forgetKeysReleasedUnseen(QWindow* window) {
     if (!window)
         return;
