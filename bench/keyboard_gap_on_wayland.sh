@@ -7,14 +7,16 @@
 # clicks a plain QPushButton that takes no Return; a stroke that does not move on is
 # pressed again and counted lost (tests/wayland/held_return_on_wayland.py). With BUSY
 # loops of `yes` beside it on the processors the script itself may run on (start it under
-# `taskset -c 0,1` for two cores). The program's protocol log (WAYLAND_DEBUG) gives the
+# `taskset -c 0,1` for two cores). With DESKTOP=kde, the same in a KDE session on Wayland,
+# KWin with the keys through its fake input. The program's protocol log (WAYLAND_DEBUG) gives the
 # gaps: from the keyboard's leaving one window to its entering the next (keyboard_gap.py).
 #
-# Usage: [PROGRAMS="quiz plain_window"] keyboard_gap_on_wayland.sh BIN-DIR BUSY "HOLD-MS..."
+# Usage: [PROGRAMS="quiz plain_window"] [DESKTOP=gnome|kde] keyboard_gap_on_wayland.sh BIN-DIR BUSY "HOLD-MS..."
 #   BIN-DIR  the build's bin/, with bench_quiz and bench_plain_window (-DQUIZ_BUILD_BENCH=ON)
 # Prints one line per program and hold: lost strokes of 15, the gaps' count, median and
 # maximum in ms, and the releases the program never saw.
-# Needs what tests/accessibility/quiz_under_orca_on_wayland.sh needs; mutter 48 or later.
+# Needs what tests/accessibility/quiz_under_orca_on_wayland.sh needs; mutter 48 or later,
+# or KWin.
 
 set -u -o pipefail
 
@@ -31,11 +33,13 @@ source "$tests/accessibility/orca_session.sh"
 source "$tests/wayland/desktop_on_wayland.sh"
 
 readonly PLAY_SECONDS=200
+desktop=${DESKTOP:-gnome}
 
-[[ -x $bin/bench_quiz && -x $bin/bench_plain_window && $busy =~ ^[0-9]+$ && -n $holds ]] ||
+[[ -x $bin/bench_quiz && -x $bin/bench_plain_window && $busy =~ ^[0-9]+$ && -n $holds &&
+    $desktop =~ ^(gnome|kde)$ ]] ||
     fail "usage: $0 BIN-DIR BUSY \"HOLD-MS...\" (got '$bin' '$busy' '$holds')"
 python=$(python_with "pyatspi, gi, Xlib" "python3-pyatspi, python3-gi, python3-xlib") || exit 1
-require_desktop_on_wayland gnome
+require_desktop_on_wayland "$desktop"
 require_commands orca speech-dispatcher
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/keyboard_gap_on_wayland.XXXXXX") || exit 1
@@ -46,7 +50,7 @@ private_session
 wayland_session_environment
 private_orca_home ru
 start_private_accessibility
-start_desktop_on_wayland gnome
+start_desktop_on_wayland "$desktop"
 start_speech_dispatcher
 start_orca
 export PYTHONPATH=$KEY_SOURCES${PYTHONPATH:+:$PYTHONPATH}
@@ -72,6 +76,6 @@ for program in ${PROGRAMS:-quiz plain_window}; do
         app_pid=""
         lost=$(sed -n 's/^lost: \([0-9]*\) .*/\1/p' "$work/driver.out")
         gaps=$("$python" "$here/keyboard_gap.py" "$work/quiz-errors.log" "$code")
-        echo "$program busy=$busy hold=$hold lost=$lost/15 $gaps"
+        echo "$desktop $program busy=$busy hold=$hold lost=$lost/15 $gaps"
     done
 done
