@@ -1,6 +1,7 @@
 #include "question_window.h"
 #include "answer_illustrations.h"
 #include "control_factory.h"
+#include "held_keys.h"
 #include "qt_text.h"
 #include "single_activation.h"
 #include "submit_button.h"
@@ -94,6 +95,7 @@ void QuestionWindow::showInFront() {
     // from the first moment, so the learner sees at once which control that is.
     setAttribute(Qt::WA_KeyboardFocusChange);
     swallowWindowFocusEvents(*this);
+    followHeldKeys(*this);
     activateWindow();
     m_firstInFocusOrder->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -1,5 +1,5 @@
 #include "single_activation.h"
-#include "submit_button.h"
+#include "held_keys.h"
 
 #include <QApplication>
 #include <QWidget>

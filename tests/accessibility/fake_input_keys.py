@@ -73,6 +73,9 @@ class FakeInputKeys:
         self._fake_input.authenticate("quiz tests", "keys of a learner")
         self._display.roundtrip()
 
+    def bind(self):
+        """Nothing more to do: KWin gave its seat the fake input's keyboard at the binding."""
+
     def code(self, name):
         if name not in INPUT_CODES:
             fail(f"the keyboard has no key {name}")

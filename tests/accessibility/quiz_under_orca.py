@@ -15,9 +15,10 @@ tells where the answer goes; that control must be named with its role, by Orca 4
 alike. What the window shows is read from the
 accessibility tree, so the speech is held against the texts on the screen. Then it answers
 as a learner would, with real key presses: each key goes down, the script waits until
-Orca's log shows that Orca handled it, and then the key goes up. On question 12 the
-learner also reads the document: Tab from the field into it and Down line by line, and
-Orca must say each line it reaches, down to the first line of item 2. On the result window
+Orca's log shows that Orca handled it, and then the key goes up; before the key that
+submits, the field must hold the answer typed. On question 12 the learner also reads the
+document: Tab from the field into it and Down line by line, and Orca must say each line it
+reaches, down to the first line of item 2. On the result window
 Orca must say "правильных ответов:" and the count of right answers among those typed.
 
 What Orca said on arrival at each window is printed, window by window.
@@ -331,22 +332,36 @@ def read_document(log, keyboard):
     sys.stdout.flush()
 
 
-def answer(keyboard, n, text, log):
+def field_holds(window, text):
+    """Waits until the window's field holds the text, as the accessibility tree shows it:
+    a key that never reached the field fails here, not as a count that is one short."""
+    (field,) = children_with_role(window, pyatspi.ROLE_TEXT)
+    deadline = time.monotonic() + WAIT_SECONDS
+    while (held := field.queryText().getText(0, -1)) != text:
+        if time.monotonic() > deadline:
+            fail(f"{window.name}: the field holds {held!r}, not the {text!r} typed")
+        time.sleep(POLL_SECONDS)
+
+
+def answer(keyboard, window, n, text, log):
     if n == DOCUMENT_WINDOW:
         # The field, the document read down to item 2, and a Tab on to the button.
         keyboard.press("Tab")
         keyboard.type(text)
+        field_holds(window, text)
         read_document(log, keyboard)
         keyboard.press("Tab")
         keyboard.submit("space")
     elif n in FIELD_FIRST:
         keyboard.type(text)
         keyboard.press("Tab")
+        field_holds(window, text)
         keyboard.submit("Return")
     else:
         keyboard.press("Tab")
         keyboard.type(text)
         keyboard.press("Shift_L", "Tab")
+        field_holds(window, text)
         keyboard.submit("space")
 
 
@@ -431,7 +446,7 @@ def main(argv, keys=None):
         if held and n == 2:
             hold_return(quiz, keyboard)
         else:
-            answer(keyboard, n, answers[n - 1], log)
+            answer(keyboard, window, n, answers[n - 1], log)
 
     title = title_of(16)
     window = shown_window(quiz, title)
