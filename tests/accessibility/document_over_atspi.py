@@ -37,12 +37,12 @@ from Xlib.ext import xtest  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from x_window_tool import rgb_pixels  # noqa: E402
 
-from quiz_tree import DOCUMENT_LINES, title_of  # noqa: E402
+from quiz_tree import DOCUMENT_LINES, KEY, title_of  # noqa: E402
 
 WAIT_SECONDS = 10
 POLL_SECONDS = 0.01
 NO_MOVE_SECONDS = 0.5  # after a key that must not move the caret
-ANSWERS = "1 1 2 3 1 3 1 2 1 1 2".split()  # windows 1 to 11
+ANSWERS = KEY[:11]  # windows 1 to 11, each answered right
 INK = 128  # a pixel at most this grey is the text's ink
 FACE = 192  # the box's button face is lighter than this nowhere on the page
 
