@@ -8,6 +8,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +60,43 @@ private:
     virtual QString content() const = 0;
 };
 
+// What a screen reader reads of a control, line by line, that the screen shows only as the
+// control itself: the picture and what its graphs look like, the button and where the
+// answer goes. A braille reader reaches it by flat review, which finds a text by the boxes
+// of its characters; every character of a line lies in that line's band of the control,
+// top down.
+class AccessibleTextOverControl : public AccessibleReadOnlyText {
+public:
+    using AccessibleReadOnlyText::AccessibleReadOnlyText;
+
+    // A control, not a text field: nothing that the learner could take for read-only text.
+    QAccessible::State state() const override { return QAccessibleWidget::state(); }
+    QRect characterRect(int offset) const override {
+        const QStringList lines = whole().split(u'\n');
+        if (offset < 0 || offset >= characterCount())
+            return {};
+        const auto line = static_cast<int>(whole().left(offset).count(u'\n'));
+        const QRect control = rect();
+        const int band = control.height() / static_cast<int>(lines.size());
+        return {control.left(), control.top() + line * band, control.width(), band};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QRect control = rect();
+        if (!control.contains(point))
+            return -1;
+        const QStringList lines = whole().split(u'\n');
+        const int band = std::max(1, control.height() / static_cast<int>(lines.size()));
+        const int line = std::min((point.y() - control.top()) / band, int(lines.size()) - 1);
+        int offset = 0;
+        for (int i = 0; i < line; ++i)
+            offset += static_cast<int>(lines[i].size()) + 1;
+        return offset;
+    }
+
+private:
+    QString whole() const { return text(0, characterCount()); }
+};
+
 // A quiz window as a screen reader meets it: a window with its title and, heard on
 // arrival, the question with every answer, or the count (the window's description). Qt
 // would name it, a plain widget to it, a client area.
@@ -77,8 +115,11 @@ public:
         : AccessibleReadOnlyText(window, QAccessible::Dialog), m_reading(reading) {}
 
     using AccessibleReadOnlyText::text;
+    // Orca 48 puts the description on the braille line as it is, and BRLTTY shows no line
+    // with a line break in it: the display would go on showing the window before. It does
+    // not say the description; it says the text.
     QString text(QAccessible::Text type) const override {
-        return type == QAccessible::Description ? m_reading.readOnArrival()
+        return type == QAccessible::Description ? m_reading.readOnArrival().replace(u'\n', u' ')
                                                 : AccessibleReadOnlyText::text(type);
     }
 
@@ -136,11 +177,12 @@ QAccessibleInterface* accessibleWindow(const QString& className, QObject* object
 // "Следующий вопрос" as a screen reader meets it: a button named by its caption, described
 // by where the answer goes, pressed by its action. Qt's own button would hear of its
 // description only as a change, sent while its window is being made and not yet shown.
-class AccessibleSubmitButton final : public QAccessibleWidget {
+class AccessibleSubmitButton final : public AccessibleTextOverControl {
 public:
     explicit AccessibleSubmitButton(SubmitButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
+        : AccessibleTextOverControl(button, QAccessible::Button) {}
 
+    using AccessibleTextOverControl::text;
     QString text(QAccessible::Text type) const override {
         switch (type) {
         case QAccessible::Name:
@@ -148,11 +190,11 @@ public:
         case QAccessible::Description:
             return button().spokenDescription();
         default:
-            return QAccessibleWidget::text(type);
+            return AccessibleTextOverControl::text(type);
         }
     }
     QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = AccessibleTextOverControl::state();
         state.pressed = button().isDown();
         return state;
     }
@@ -168,6 +210,11 @@ public:
 
 private:
     SubmitButton& button() const { return *static_cast<SubmitButton*>(widget()); }
+    // Flat review shows the caption and, beside it, where the answer goes, which the
+    // screen reader says as the button's description and Orca 43 puts on no braille line.
+    QString content() const override {
+        return button().text() + u'\n' + button().spokenDescription();
+    }
 };
 
 QAccessibleInterface* accessibleButton(const QString& className, QObject* object) {
@@ -177,12 +224,14 @@ QAccessibleInterface* accessibleButton(const QString& className, QObject* object
 }
 
 // Image1 as a screen reader meets it: a graphic with its name and what it shows. Both
-// come from the interface, so that making question 8 tells of no change.
-class AccessiblePicture final : public QAccessibleWidget {
+// come from the interface, so that making question 8 tells of no change. Its text is the
+// two, so that flat review shows what tells graphs 1, 2 and 3 apart, not only the name.
+class AccessiblePicture final : public AccessibleTextOverControl {
 public:
     explicit AccessiblePicture(AnswerPictureView* view)
-        : QAccessibleWidget(view, QAccessible::Graphic) {}
+        : AccessibleTextOverControl(view, QAccessible::Graphic) {}
 
+    using AccessibleTextOverControl::text;
     QString text(QAccessible::Text type) const override {
         switch (type) {
         case QAccessible::Name:
@@ -190,8 +239,13 @@ public:
         case QAccessible::Description:
             return AnswerPictureView::spokenDescription();
         default:
-            return QAccessibleWidget::text(type);
+            return AccessibleTextOverControl::text(type);
         }
+    }
+
+private:
+    QString content() const override {
+        return AnswerPictureView::spokenName() + u'\n' + AnswerPictureView::spokenDescription();
     }
 };
 

@@ -94,7 +94,7 @@ def in_flat_review(texts):
 
 def in_flat_review_or_by_tab(texts):
     def check(n, window, reached):
-        shown = squeezed(joined([*reached["flat review"], reached["tab"]]))
+        shown = squeezed(joined(reached["flat review"]) + reached["tab"])
         missing = [text for text in texts(n, window) if squeezed(text) not in shown]
         return f"never shown: {missing}" if missing else None
 
@@ -234,6 +234,17 @@ def flat_review(display):
     return shown
 
 
+def focus_line(display):
+    """The line of the control that has the focus, panned through to its end."""
+    shown = [display.quiet()]
+    for _ in range(REVIEW_STEPS):
+        line = display.press("FWINRT")
+        if line == shown[-1]:
+            break
+        shown.append(line)
+    return shown
+
+
 def answer(keyboard, display, n, reached):
     """Types the right answer and presses the button with the keys of quiz_under_orca.py,
     noting what the display shows of the typed digit and of the button reached by Tab."""
@@ -245,7 +256,7 @@ def answer(keyboard, display, n, reached):
         keyboard.press("Tab")
     else:
         keyboard.press("Shift_L", "Tab")
-    reached["tab"] = display.quiet()
+    reached["tab"] = joined(focus_line(display))
     keyboard.submit("Return" if n in FIELD_FIRST else "space")
 
 
