@@ -115,12 +115,17 @@ public:
         : AccessibleReadOnlyText(window, QAccessible::Dialog), m_reading(reading) {}
 
     using AccessibleReadOnlyText::text;
-    // Orca 48 puts the description on the braille line as it is, and BRLTTY shows no line
-    // with a line break in it: the display would go on showing the window before. It does
-    // not say the description; it says the text.
+    // Orca 48 shows the description on its braille line of the window, and nothing more of
+    // the window on any line of its controls. So the description begins with the control
+    // that has the focus, and the line shows the window's number beside it. It is one line:
+    // BRLTTY shows no line with a line break in it, and the display would go on showing the
+    // window before. Orca 48 does not say a dialog's description; it says the text.
     QString text(QAccessible::Text type) const override {
-        return type == QAccessible::Description ? m_reading.readOnArrival().replace(u'\n', u' ')
-                                                : AccessibleReadOnlyText::text(type);
+        if (type != QAccessible::Description)
+            return AccessibleReadOnlyText::text(type);
+        const QString control = focusedControl();
+        return (control.isEmpty() ? QString() : control + u' ') +
+               m_reading.readOnArrival().replace(u'\n', u' ');
     }
 
 private:
@@ -128,20 +133,29 @@ private:
         return widget()->windowTitle() + u'\n' + m_reading.readOnArrival() + focusLine();
     }
 
-    // Orca 48 takes the control that has the focus for the object of the key that opened
-    // the window, without a word, before it hears of the focus, which then is no change to
-    // it: it never says that control. So the window's text ends with it, named with its
-    // role and followed by its description, and only Orca 48 reads that text.
-    QString focusLine() const {
+    // The control that has the focus, named with its role, or nothing.
+    QString focusedControl() const {
         QWidget* focus = widget()->focusWidget();
         QAccessibleInterface* control =
             focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
         if (!control)
             return {};
         const QString role = control->role() == QAccessible::Button ? u"кнопка"_s : u"поле ввода"_s;
-        const QString description = control->text(QAccessible::Description);
-        return u'\n' + control->text(QAccessible::Name) + u", "_s + role + u'.' +
-               (description.isEmpty() ? QString() : u'\n' + description);
+        return control->text(QAccessible::Name) + u", "_s + role + u'.';
+    }
+
+    // Orca 48 takes the control that has the focus for the object of the key that opened
+    // the window, without a word, before it hears of the focus, which then is no change to
+    // it: it never says that control. So the window's text ends with it, named with its
+    // role and followed by its description, and only Orca 48 reads that text.
+    QString focusLine() const {
+        const QString control = focusedControl();
+        if (control.isEmpty())
+            return {};
+        QWidget* focus = widget()->focusWidget();
+        const QString description =
+            QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Description);
+        return u'\n' + control + (description.isEmpty() ? QString() : u'\n' + description);
     }
 
     const ReadOnArrival& m_reading;

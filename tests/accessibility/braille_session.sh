@@ -8,6 +8,9 @@
 
 BRAILLE_DISPLAY="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/braille_display.py"
 readonly BRAILLE_DISPLAY
+# The manual page, whose line for BRLTTY's settings file the session takes as a teacher does.
+MANUAL_PAGE="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../packaging/man" && pwd)/light-quanta-quiz.1"
+readonly MANUAL_PAGE
 # Where every BrlAPI client and server looks for the local sockets; not to be moved.
 readonly BRLAPI_SOCKETS=/var/lib/BrlAPI
 
@@ -30,9 +33,11 @@ start_brltty() {
     export BRLAPI_HOST=":$number" BRLAPI_AUTH=none
     braille_log="$work/braille-lines.jsonl" braille_keys="$work/braille-keys"
     mkfifo "$braille_keys"
-    # The line a teacher puts into /etc/brltty.conf: without it BRLTTY picks its table by
-    # the locale, and outside a Russian one every Cyrillic letter is a full cell.
-    printf 'text-table ru\n' >"$work/brltty.conf"
+    # The line that the manual page has a teacher put into /etc/brltty.conf: without it
+    # BRLTTY picks its table by the locale, and outside a Russian one every Cyrillic letter
+    # is a full cell.
+    grep -m1 -x 'text-table [[:alnum:]_-]*' "$MANUAL_PAGE" >"$work/brltty.conf" ||
+        fail "the manual page gives no text-table line for BRLTTY's settings"
     brltty --no-daemon --standard-error --configuration-file="$work/brltty.conf" \
         --preferences-file="$work/brltty.prefs" --writable-directory="$work" \
         --updatable-directory="$work" --pid-file="$work/brltty.pid" \

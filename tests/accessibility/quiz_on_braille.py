@@ -28,6 +28,7 @@ from quiz_under_orca import (
     COUNT_CAPTION,
     FIELD_FIRST,
     FIELD_NAME,
+    ORCA_48_STARTED,
     Keyboard,
     OrcaLog,
     XTestKeys,
@@ -70,17 +71,23 @@ def joined(segments):
 
 
 def arrival_shows(n, window, reached):
-    """The window's number, or «Результат», in view beside the control that has the focus."""
+    """The control that has the focus in view on arrival, and no window that has gone."""
     line = reached["arrival"]
-    wanted = [title_of(n)]
-    if n != RESULT:
-        wanted.append(FIELD_NAME if n in FIELD_FIRST else BUTTON_NAME)
     gone = [title_of(k) for k in range(1, RESULT + 1) if k != n and title_of(k) in line]
-    missing = [text for text in wanted if text not in line]
     # "вопрос 1" is also the start of "вопрос 12" and the rest.
     if gone and not (n < 10 and all(title.startswith(title_of(n)) for title in gone)):
         return f"shows the window that has gone: {line!r}"
-    return f"{missing} not in view: {line!r}" if missing else None
+    wanted = title_of(n) if n == RESULT else FIELD_NAME if n in FIELD_FIRST else BUTTON_NAME
+    return None if wanted in line else f"{wanted!r} not in view: {line!r}"
+
+
+def number_on_arrival(n, window, reached):
+    """The window's number beside the control on arrival, or one pan to the left."""
+    if title_of(n) in reached["arrival"] or title_of(n) in reached["pan left"]:
+        return None
+    limit = ORCA_LIMITS.get((reached["orca"], n in FIELD_FIRST))
+    problem = f"not in view nor one pan left: {reached['arrival']!r}, {reached['pan left']!r}"
+    return f"{LIMITED}{limit}" if limit else problem
 
 
 def in_flat_review(texts):
@@ -140,6 +147,16 @@ def russian_dots(n, window, reached):
     return f"«{word}» never shown"
 
 
+# Where Orca puts nothing of the window on the line of the focused control, whatever the
+# quiz exposes (Orca's debug file shows it: "BRAILLE LINE:" beside "_generate_ancestors"
+# or "includeContext"), by Orca version and whether the field has the focus.
+LIMITED = "no way on this Orca: "
+ORCA_LIMITS = {
+    ("43", True): "an empty field's line gets no context, as its line starts at -1",
+    ("48", True): "no line gets its ancestors, enableBrailleContext is no setting of Orca 48",
+    ("48", False): "no line gets its ancestors, enableBrailleContext is no setting of Orca 48",
+}
+
 PICTURE_WINDOW = 8
 DOCUMENT_WINDOW = 12
 LABEL_WINDOWS = [n for n in QUESTIONS if n not in (PICTURE_WINDOW, DOCUMENT_WINDOW)]
@@ -149,6 +166,7 @@ LABEL_WINDOWS = [n for n in QUESTIONS if n not in (PICTURE_WINDOW, DOCUMENT_WIND
 CASES = [
     # (case, windows, check, pending)
     ("arrival line", [*QUESTIONS, RESULT], arrival_shows, False),
+    ("number on arrival", QUESTIONS, number_on_arrival, False),
     ("question and answers", LABEL_WINDOWS, in_flat_review(question_and_answers), False),
     ("question", [PICTURE_WINDOW, DOCUMENT_WINDOW], in_flat_review(question_and_answers), False),
     ("picture description", [PICTURE_WINDOW], in_flat_review(picture_description), False),
@@ -262,6 +280,8 @@ def answer(keyboard, display, n, reached):
 
 def report(title, reached):
     print(f"== {title}\n  arrival: {reached['arrival']!r}")
+    if "pan left" in reached:
+        print(f"  one pan left: {reached['pan left']!r}")
     for segment in reached["flat review"]:
         print(f"  review: {segment!r}")
     if "typed" in reached:
@@ -282,11 +302,16 @@ def main(argv):
             fail(f"no application with process {pid} in the desktop's tree")
         time.sleep(POLL_SECONDS)
 
+    log.poll()
+    orca = "48" if any(entry.startswith(ORCA_48_STARTED) for entry in log.entries) else "43"
     results = []
     start = 0
     for n in range(1, RESULT + 1):
         window = shown_window(quiz, title_of(n))
-        reached = {"arrival": display.settled(start)}
+        reached = {"arrival": display.settled(start), "orca": orca}
+        if n != RESULT:
+            reached["pan left"] = display.press("FWINLT")
+            display.press("FWINRT")
         reached["flat review"] = flat_review(display)
         if n != RESULT:
             answer(keyboard, display, n, reached)
@@ -301,6 +326,8 @@ def main(argv):
     print("== cases")
     for case, n, problem, pending in results:
         verdict = "ok" if not problem else "pending" if pending else "FAIL"
+        if problem and problem.startswith(LIMITED):
+            verdict = "limited"
         failed |= verdict == "FAIL"
         print(f"  {verdict:7} {case}, {title_of(n)}{': ' + problem if problem else ''}")
     if failed:
