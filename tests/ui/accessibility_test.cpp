@@ -4,6 +4,7 @@
 #include <qt_text.h>
 #include <question_bank.h>
 #include <quiz_fonts.h>
+#include <read_on_arrival.h>
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -57,9 +58,10 @@ private Q_SLOTS:
     }
 
     // Each window is a window named by its title (with Qt 6.8 a dialog whose text is the
-    // title and then the description, what Orca 48 says of it on arrival), every control of
-    // it is one of its accessible children, and every label reads as static text with its
-    // own text.
+    // title and then what is read on arrival, what Orca 48 says of it on arrival, and whose
+    // description, which Orca 48 shows on its braille line, is the same in one line after
+    // the focused control), every control of it is one of its accessible children, and
+    // every label reads as static text with its own text.
     void windowsAndLabels() {
         QFETCH(QString, window);
         QuizUnderTest quiz;
@@ -70,14 +72,19 @@ private Q_SLOTS:
         QAccessibleTextInterface* text = accessibleWindow->textInterface();
         QVERIFY(text);
         // Then where the focus is, for Orca 48 (ui/quiz_accessibility.cpp).
-        const QString focusLine =
-            window == u"Form16"_s ? QString()
-            : shown->focusWidget()->inherits("QLineEdit")
-                ? u"\nномер ответа, поле ввода."_s
-                : u"\nСледующий вопрос, кнопка.\nНомер ответа вводится в поле «номер ответа»."_s;
+        const QString control = window == u"Form16"_s ? QString()
+                                : shown->focusWidget()->inherits("QLineEdit")
+                                    ? u"номер ответа, поле ввода."_s
+                                    : u"Следующий вопрос, кнопка."_s;
+        const QString hint = control.startsWith(u"Следующий")
+                                 ? u"\nНомер ответа вводится в поле «номер ответа»."_s
+                                 : QString();
+        const QString focusLine = control.isEmpty() ? QString() : u'\n' + control + hint;
+        QString reading = dynamic_cast<const quiz::ui::ReadOnArrival&>(*shown).readOnArrival();
         QCOMPARE(text->text(0, text->characterCount()),
-                 shown->windowTitle() + u'\n' + accessibleWindow->text(QAccessible::Description) +
-                     focusLine);
+                 shown->windowTitle() + u'\n' + reading + focusLine);
+        QCOMPARE(accessibleWindow->text(QAccessible::Description),
+                 (control.isEmpty() ? QString() : control + u' ') + reading.replace(u'\n', u' '));
         QVERIFY(accessibleWindow->state().readOnly);
 #else
         QCOMPARE(accessibleWindow->role(), QAccessible::Window);
