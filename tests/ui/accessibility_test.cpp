@@ -72,19 +72,19 @@ private Q_SLOTS:
         QAccessibleTextInterface* text = accessibleWindow->textInterface();
         QVERIFY(text);
         // Then where the focus is, for Orca 48 (ui/quiz_accessibility.cpp).
-        const QString control = window == u"Form16"_s ? QString()
+        const QString focused = window == u"Form16"_s ? QString()
                                 : shown->focusWidget()->inherits("QLineEdit")
                                     ? u"номер ответа, поле ввода."_s
                                     : u"Следующий вопрос, кнопка."_s;
-        const QString hint = control.startsWith(u"Следующий")
+        const QString hint = focused.startsWith(u"Следующий")
                                  ? u"\nНомер ответа вводится в поле «номер ответа»."_s
                                  : QString();
-        const QString focusLine = control.isEmpty() ? QString() : u'\n' + control + hint;
+        const QString focusLine = focused.isEmpty() ? QString() : u'\n' + focused + hint;
         QString reading = dynamic_cast<const quiz::ui::ReadOnArrival&>(*shown).readOnArrival();
         QCOMPARE(text->text(0, text->characterCount()),
                  shown->windowTitle() + u'\n' + reading + focusLine);
         QCOMPARE(accessibleWindow->text(QAccessible::Description),
-                 (control.isEmpty() ? QString() : control + u' ') + reading.replace(u'\n', u' '));
+                 (focused.isEmpty() ? QString() : focused + u' ') + reading.replace(u'\n', u' '));
         QVERIFY(accessibleWindow->state().readOnly);
 #else
         QCOMPARE(accessibleWindow->role(), QAccessible::Window);
