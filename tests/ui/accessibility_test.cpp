@@ -145,8 +145,8 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(windowName(n))) << n;
     }
 
-    // A screen reader says a window's description when the window becomes active: the
-    // question, "Ответы:" and the answers in the order of their numbers, one a line, as the
+    // A screen reader says what a window reads on arrival when the window becomes active:
+    // the question, "Ответы:" and the answers in the order of their numbers, one a line, as the
     // bank has them; question 8 has the words for its picture, question 12 the two items
     // of its document. The button tells where the answer goes.
     void windowDescribesItsQuestion() {
@@ -174,7 +174,14 @@ private Q_SLOTS:
             QVERIFY(paragraphs[1].isEmpty());
             expected << paragraphs[0] << paragraphs[2];
         }
-        QCOMPARE(accessibleOf(shown)->text(QAccessible::Description), expected.join(u'\n'));
+        const QString reading =
+            dynamic_cast<const quiz::ui::ReadOnArrival&>(*shown).readOnArrival();
+        QCOMPARE(reading, expected.join(u'\n'));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Orca 43 says the window's description; with Qt 6.8 Orca 48 says the dialog's text
+        // and shows the description on its braille line (windowsAndLabels).
+        QCOMPARE(accessibleOf(shown)->text(QAccessible::Description), reading);
+#endif
 
         QAccessibleInterface* button = accessibleOf(buttonOf(shown));
         QCOMPARE(button->text(QAccessible::Description),
@@ -293,9 +300,16 @@ private Q_SLOTS:
         QWidget* result = quiz.window(u"Form16"_s);
         QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label2"_s)), count);
         QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label1"_s)), u"правильных ответов:"_s);
-        // The window has nothing to focus: its description is what is heard on arrival.
+        // The window has nothing to focus: what it reads is what is heard on arrival, its
+        // description (with Qt 6.8 in one line, for Orca 48's braille line).
+        const QString reading = u"правильных ответов:\n"_s + count;
+        QCOMPARE(dynamic_cast<const quiz::ui::ReadOnArrival&>(*result).readOnArrival(), reading);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         QCOMPARE(accessibleOf(result)->text(QAccessible::Description),
-                 u"правильных ответов:\n"_s + count);
+                 u"правильных ответов: "_s + count);
+#else
+        QCOMPARE(accessibleOf(result)->text(QAccessible::Description), reading);
+#endif
     }
 };
 
