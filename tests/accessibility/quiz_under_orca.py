@@ -99,6 +99,11 @@ class OrcaLog:
         # A speech entry is whole once Orca has written the line after it.
         return len(self.entries)
 
+    def unfinished(self):
+        """The entry and the line being written, which are known to be whole only once the
+        next begins: a while, where Orca has nothing more to do."""
+        return [self._pending, self._partial]
+
     def wait_for(self, what, found, start, wait_seconds=WAIT_SECONDS):
         """Polls until found(entries[start:]) is true; returns it."""
         deadline = time.monotonic() + wait_seconds

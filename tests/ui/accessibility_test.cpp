@@ -6,6 +6,7 @@
 #include <qt_text.h>
 #include <question_bank.h>
 #include <quiz_fonts.h>
+#include <read_on_arrival.h>
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -61,9 +62,10 @@ private Q_SLOTS:
     }
 
     // Each window is a window named by its title (with Qt 6.8 a dialog whose text is the
-    // title and then the description, what Orca 48 says of it on arrival), every control of
-    // it is one of its accessible children, and every label reads as static text with its
-    // own text.
+    // title and then what is read on arrival, what Orca 48 says of it on arrival, and whose
+    // description, which Orca 48 shows on its braille line, is the same in one line after
+    // the focused control), every control of it is one of its accessible children, and
+    // every label reads as static text with its own text.
     void windowsAndLabels() {
         QFETCH(QString, window);
         QuizUnderTest quiz;
@@ -74,14 +76,19 @@ private Q_SLOTS:
         QAccessibleTextInterface* text = accessibleWindow->textInterface();
         QVERIFY(text);
         // Then where the focus is, for Orca 48 (ui/quiz_accessibility.cpp).
-        const QString focusLine =
-            window == u"Form16"_s ? QString()
-            : shown->focusWidget()->inherits("QLineEdit")
-                ? u"\nномер ответа, поле ввода."_s
-                : u"\nСледующий вопрос, кнопка.\nНомер ответа вводится в поле «номер ответа»."_s;
+        const QString focused = window == u"Form16"_s ? QString()
+                                : shown->focusWidget()->inherits("QLineEdit")
+                                    ? u"номер ответа, поле ввода."_s
+                                    : u"Следующий вопрос, кнопка."_s;
+        const QString hint = focused.startsWith(u"Следующий")
+                                 ? u"\nНомер ответа вводится в поле «номер ответа»."_s
+                                 : QString();
+        const QString focusLine = focused.isEmpty() ? QString() : u'\n' + focused + hint;
+        QString reading = dynamic_cast<const quiz::ui::ReadOnArrival&>(*shown).readOnArrival();
         QCOMPARE(text->text(0, text->characterCount()),
-                 shown->windowTitle() + u'\n' + accessibleWindow->text(QAccessible::Description) +
-                     focusLine);
+                 shown->windowTitle() + u'\n' + reading + focusLine);
+        QCOMPARE(accessibleWindow->text(QAccessible::Description),
+                 (focused.isEmpty() ? QString() : focused + u' ') + reading.replace(u'\n', u' '));
         QVERIFY(accessibleWindow->state().readOnly);
 #else
         QCOMPARE(accessibleWindow->role(), QAccessible::Window);
@@ -142,8 +149,8 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(windowName(n))) << n;
     }
 
-    // A screen reader says a window's description when the window becomes active: the
-    // question, "Ответы:" and the answers in the order of their numbers, one a line, as the
+    // A screen reader says what a window reads on arrival when the window becomes active:
+    // the question, "Ответы:" and the answers in the order of their numbers, one a line, as the
     // bank has them; question 8 has the words for its picture, question 12 the two items
     // of its document. The button tells where the answer goes.
     void windowDescribesItsQuestion() {
@@ -172,7 +179,14 @@ private Q_SLOTS:
             QVERIFY(paragraphs[1].isEmpty());
             expected << paragraphs[0] << paragraphs[2];
         }
-        QCOMPARE(accessibleOf(shown)->text(QAccessible::Description), expected.join(u'\n'));
+        const QString reading =
+            dynamic_cast<const quiz::ui::ReadOnArrival&>(*shown).readOnArrival();
+        QCOMPARE(reading, expected.join(u'\n'));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Orca 43 says the window's description; with Qt 6.8 Orca 48 says the dialog's text
+        // and shows the description on its braille line (windowsAndLabels).
+        QCOMPARE(accessibleOf(shown)->text(QAccessible::Description), reading);
+#endif
 
         QAccessibleInterface* button = accessibleOf(buttonOf(shown));
         QCOMPARE(button->text(QAccessible::Description),
@@ -368,8 +382,16 @@ private Q_SLOTS:
         QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label2"_s)), count);
         const QString caption = quiz_facts::text(quiz_facts::countCaption);
         QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label1"_s)), caption);
-        // The window has nothing to focus: its description is what is heard on arrival.
-        QCOMPARE(accessibleOf(result)->text(QAccessible::Description), caption + u'\n' + count);
+        // The window has nothing to focus: what it reads is what is heard on arrival, its
+        // description (with Qt 6.8 in one line, for Orca 48's braille line).
+        const QString reading = caption + u'
+' + count;
+        QCOMPARE(dynamic_cast<const quiz::ui::ReadOnArrival&>(*result).readOnArrival(), reading);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QCOMPARE(accessibleOf(result)->text(QAccessible::Description), caption + u' ' + count);
+#else
+        QCOMPARE(accessibleOf(result)->text(QAccessible::Description), reading);
+#endif
     }
 };
 
