@@ -384,8 +384,7 @@ private Q_SLOTS:
         QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label1"_s)), caption);
         // The window has nothing to focus: what it reads is what is heard on arrival, its
         // description (with Qt 6.8 in one line, for Orca 48's braille line).
-        const QString reading = caption + u'
-' + count;
+        const QString reading = caption + u'\n' + count;
         QCOMPARE(dynamic_cast<const quiz::ui::ReadOnArrival&>(*result).readOnArrival(), reading);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         QCOMPARE(accessibleOf(result)->text(QAccessible::Description), caption + u' ' + count);
