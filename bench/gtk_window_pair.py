@@ -8,18 +8,17 @@ The titles are the quiz's ("вопрос 1" ... "Вопрос 15", "Резуль
 of the question, the button's caption the quiz's.
 """
 
+import sys
+from pathlib import Path
+
 import gi
 
 gi.require_version("Gtk", "3.0")
 from gi.repository import Gtk  # noqa: E402
 
-BUTTON = "Следующий вопрос"
-
-
-def title_of(n):
-    if n <= 4:
-        return f"вопрос {n}"
-    return f"Вопрос {n}" if n <= 15 else "Результат"
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
+from quiz_facts import BUTTON_CAPTION as BUTTON  # noqa: E402
+from quiz_facts import COUNT_CAPTION, title_of  # noqa: E402
 
 
 class Pair:
@@ -47,7 +46,7 @@ class Pair:
         self.shown += 1
         window = self.windows[self.shown % 2]
         window.set_title(title_of(self.shown))
-        window.label.set_text(f"ВОПРОС {self.shown}" if self.shown <= 15 else "правильных ответов:")
+        window.label.set_text(f"ВОПРОС {self.shown}" if self.shown <= 15 else COUNT_CAPTION)
         window.show_all()
         window.button.grab_focus()
         window.present()

@@ -1,8 +1,6 @@
 #include "shown_answer_field.h"
 
-#include <qt_window_layer.h>
 #include <quiz_fonts.h>
-#include <quiz_run.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -49,11 +47,9 @@ int main(int argc, char* argv[]) {
     const long megabytes = argc > 1 ? std::atol(argv[1]) : 10;
     const char* way = argc > 2 ? argv[2] : "paste";
 
-    quiz::ui::QtWindowLayer windows;
-    quiz::QuizRun run(windows);
-    windows.attach(run);
-    run.start();
-    QLineEdit* field = shownAnswerField(windows);
+    QuizOnScreen program;
+    program.run.start();
+    QLineEdit* field = shownAnswerField(program.windows);
     if (!field)
         return 1;
     if (std::strcmp(way, "no-shaping") == 0) {

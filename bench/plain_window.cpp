@@ -2,6 +2,7 @@
 #include <qt_text.h>
 #include <question_bank.h>
 #include <window_layouts.h>
+#include <window_texts.h>
 
 #include <QApplication>
 #include <QFrame>
@@ -10,7 +11,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,10 +20,10 @@ using namespace quiz;
 using namespace quiz::ui;
 
 // The peer for the steps: each question window as a Qt developer would typically write it,
-// from the quiz's own texts, boxes and font sizes, in plain widgets: QLabels, a QLineEdit and
-// a QPushButton at fixed places, the picture in a QLabel, the document's lines in a QLabel on
-// a white frame. Each window is made when it is first needed; its button hides it and shows
-// the next, the last one a result window with its count.
+// from the quiz's own texts (window_texts.h), boxes and font sizes, in plain widgets: QLabels, a
+// QLineEdit and a QPushButton at fixed places, the picture in a QLabel, the document's lines in a
+// QLabel on a white frame. Each window is made when it is first needed; its button hides it and
+// shows the next, the last one a result window with its count.
 namespace {
 
 QRect pixels(const Box& box) {
@@ -39,26 +39,6 @@ QFont fontOf(const FontStyle& style) {
     return font;
 }
 
-QString textOf(const ControlLayout& control, const Question& question) {
-    switch (control.role) {
-    case Role::Heading:
-        return u"Физика 11 Световые кванты"_s;
-    case Role::Prompt:
-        return toQString(question.prompt);
-    case Role::AnswersCaption:
-        return u"Ответы:"_s;
-    case Role::FieldCaption:
-        return u"номер ответа"_s;
-    case Role::AnswerLabel: {
-        const auto option =
-            std::ranges::find(question.options, control.name, &AnswerOption::labelName);
-        return option == question.options.end() ? QString() : toQString(option->text);
-    }
-    default:
-        return {};
-    }
-}
-
 QWidget* makeControl(QWidget& window, const ControlLayout& control, const Question& question,
                      const std::function<void()>& next) {
     QWidget* widget = nullptr;
@@ -67,7 +47,7 @@ QWidget* makeControl(QWidget& window, const ControlLayout& control, const Questi
         widget = new QLineEdit(&window);
         break;
     case Role::SubmitButton: {
-        auto* button = new QPushButton(u"Следующий вопрос"_s, &window);
+        auto* button = new QPushButton(controlText(control, question), &window);
         QObject::connect(button, &QPushButton::clicked, &window, next);
         widget = button;
         break;
@@ -89,13 +69,13 @@ QWidget* makeControl(QWidget& window, const ControlLayout& control, const Questi
         for (const AnswerDocumentLine& line : answerDocumentLines)
             lines << toQString(line.text);
         auto* text = new QLabel(lines.join(u'\n'), page);
-        text->setFont(fontOf({.points = answerDocumentFontPointSize}));
+        text->setFont(fontOf(documentFont));
         text->move(2, 2);
         widget = page;
         break;
     }
     default: {
-        auto* label = new QLabel(textOf(control, question), &window);
+        auto* label = new QLabel(controlText(control, question), &window);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         widget = label;
@@ -127,10 +107,10 @@ std::unique_ptr<QWidget> questionWindow(const Question& question,
 std::unique_ptr<QWidget> resultWindow() {
     const ResultWindowLayout& layout = resultWindowLayout();
     auto window = std::make_unique<QWidget>();
-    window->setWindowTitle(u"Результат"_s);
+    window->setWindowTitle(toQString(resultTitle));
     window->setFixedSize(layout.clientWidth / twipsPerPixel, layout.clientHeight / twipsPerPixel);
     for (const ControlLayout& control : layout.controls) {
-        auto* label = new QLabel(control.role == Role::Count ? u"0"_s : u"правильных ответов:"_s,
+        auto* label = new QLabel(control.role == Role::Count ? u"0"_s : toQString(countCaptionText),
                                  window.get());
         label->setGeometry(pixels(control.box));
         if (control.font)

@@ -10,8 +10,8 @@ bin/bench_xcb_window, the same window on raw xcb, the floor for scale.
 bin/bench_script_paste times a first paste into the quiz's field in scripts the stand-in
 faces lack, against as many Cyrillic letters.
 The speech measure takes the quiz (by Space and by Return), the plain-Qt windows and a GTK 3
-window pair (gtk_window_pair.py) under Orca in the same session (speech_steps.py). With no measure
-named, all are taken.
+window pair (gtk_window_pair.py) under Orca in the same session (speech_steps.py). With no
+measure named, all are taken.
 
 The session is a learner's: a private Xvfb, a private session bus, the accessibility bus
 of at-spi2-core and its registry; start-up is measured there without a desktop name, as

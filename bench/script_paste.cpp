@@ -1,9 +1,7 @@
 #include "shown_answer_field.h"
 #include <installed_faces.h>
 
-#include <qt_window_layer.h>
 #include <quiz_fonts.h>
-#include <quiz_run.h>
 #include <quiz_style.h>
 #include <stand_in_faces.h>
 #include <window_layouts.h>
@@ -109,18 +107,15 @@ int main(int argc, char* argv[]) {
     }
 
     QWidget plainWindow;
-    std::optional<quiz::ui::QtWindowLayer> windows;
-    std::optional<quiz::QuizRun> run;
+    std::optional<QuizOnScreen> program;
     QLineEdit* field = nullptr;
     if (std::strcmp(variant, "plain-field") == 0) {
         field = shownPlainField(plainWindow);
     } else {
         quiz::ui::registerQuizFonts();
-        windows.emplace();
-        run.emplace(*windows);
-        windows->attach(*run);
-        run->start();
-        field = shownAnswerField(*windows);
+        program.emplace();
+        program->run.start();
+        field = shownAnswerField(program->windows);
     }
     if (!field)
         return 1;

@@ -17,20 +17,25 @@ import html
 import os
 import re
 import subprocess
+import sys
 import time
 from pathlib import Path
 
-from Xlib import X, XK, display
-from Xlib.ext import xtest
+from Xlib import X, display
+
+# The quiz's texts and windows as the tests have them, and the tests' X key source.
+TESTS = Path(__file__).resolve().parent.parent / "tests"
+sys.path[:0] = [str(TESTS), str(TESTS / "accessibility")]
+from quiz_facts import BUTTON_CAPTION as BUTTON  # noqa: E402
+from quiz_facts import COUNT_CAPTION, FIELD_FIRST, title_of  # noqa: E402
+from quiz_facts import FIELD_CAPTION as FIELD  # noqa: E402
+from xtest_keys import XTestKeys  # noqa: E402
 
 QUIET_SECONDS = 0.8
 WAIT_SECONDS = 20
 TITLE_SECONDS = 3  # far beyond any title said
 POLL_SECONDS = 0.01
 ORCA = "/usr/bin/orca"
-FIELD_FIRST = {1, 3, 8}  # the quiz's windows that open with the caret in the field
-BUTTON = "Следующий вопрос"
-FIELD = "номер ответа"
 # speech-dispatcher's log at level 5: "[Sun Jan  3 08:39:06 2027 : 701953] speechd:
 # Queueing message |text| with priority 3", the text possibly over several lines.
 QUEUED = re.compile(r"^\[(\w+ \w+ +\d+ [\d:]+ \d+) : (\d+)\] speechd: +Queueing message \|(.*?)\|"
@@ -50,12 +55,6 @@ AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 DisableAutoSpawn
 """
-
-
-def title_of(n):
-    if n <= 4:
-        return f"вопрос {n}"
-    return f"Вопрос {n}" if n <= 15 else "Результат"
 
 
 class Speech:
@@ -228,7 +227,7 @@ def take_run(speech, keyboard, peer):
                 time.sleep(POLL_SECONDS)
             speech.quiet()
             said = speech.queued(at)
-            question = f"ВОПРОС {n + 1}:" if n < 15 else "правильных ответов:"
+            question = f"ВОПРОС {n + 1}:" if n < 15 else COUNT_CAPTION
             focus = peer.focus_said(n + 1) if n < 15 else None
             times = (
                 first(said, lambda t: t.startswith(title) and not t[len(title):][:1].isdigit()),
@@ -246,24 +245,11 @@ def take_run(speech, keyboard, peer):
     return steps
 
 
-class Keyboard:
-    def __init__(self, env):
-        self._display = display.Display(env["DISPLAY"])
-
-    def tap(self, name):
-        """Presses the key and lets it go at once; returns the wall-clock time of the send."""
-        keycode = self._display.keysym_to_keycode(XK.string_to_keysym(name))
-        xtest.fake_input(self._display, X.KeyPress, keycode)
-        xtest.fake_input(self._display, X.KeyRelease, keycode)
-        self._display.sync()
-        return time.time()
-
-
 def measure(session, work, bench_dir, debug_log, rounds):
     """{program name: [steps of every round]} in one session with Orca, the programs taken
     in turn round by round."""
     speech = Speech(session, work, debug_log)
-    keyboard = Keyboard(session.env)
+    keyboard = XTestKeys(session.env["DISPLAY"])
     here = Path(__file__).resolve().parent
     taken = {peer.name: [] for peer in peers(bench_dir, here)}
     for _ in range(rounds):

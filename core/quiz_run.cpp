@@ -18,8 +18,10 @@ void QuizRun::submitAnswer(std::size_t questionNumber) {
 
     // Text against text, code unit for code unit: " 1", "01" or a full-width one never score.
     if (m_windows.readAnswerText(question.windowName) == question.correctAnswer) {
+        // Widened, the sum of a count and 1 is 1 to 256: only the top of the range can be
+        // passed.
         const auto widened = static_cast<std::int16_t>(m_correctCount + 1);
-        if (widened < 0 || widened > UINT8_MAX) {
+        if (widened > UINT8_MAX) {
             // A count that wrapped to 0 would show a wrong result; stop here instead,
             // with the question's window still shown.
             std::cerr << "light-quanta-quiz: the count of correct answers cannot go past "

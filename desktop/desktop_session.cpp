@@ -1,8 +1,10 @@
 #include "desktop_session.h"
+#include "toolkit_notes.h"
 
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
+#include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -20,14 +22,16 @@ using namespace Qt::StringLiterals;
 //   variable                          set to          when                      why
 //   LC_CTYPE                          UTF-8 form      the locale is not UTF-8   Qt 6.8 would
 //                                                     or there is none          say so itself
-//   DBUS_SESSION_BUS_ADDRESS          "disabled:"     no bus, or one that       libdbus would
-//                                                     would be launched         launch one
+//   DBUS_SESSION_BUS_ADDRESS          "disabled:"     no bus, or one that       libdbus 1.14, 1.16
+//                                                     would be launched         would launch one
 //   QT_LINUX_ACCESSIBILITY_ALWAYS_ON  1               a bus; the user set none  Qt 6.4 hides
 //                                                                               from late readers
-//   NO_AT_BRIDGE                      1               the user set none         GTK would show
+//   NO_AT_BRIDGE                      1               the user set none         GTK 3.24 would show
 //                                                                               the quiz twice
-//   AT_SPI_BUS_ADDRESS                (removed)       it would start a program  the bridge would
-//                                                                               start it
+//   AT_SPI_BUS_ADDRESS                (removed)       it would start a program  Qt 6.4's, 6.8's
+//                                                                               bridge would run it
+//   XDG_RUNTIME_DIR                   (removed)       a relative path, which    Qt 6.4 would make
+//                                                     names no runtime folder   it where it starts
 //   TMPDIR                            "/dev/null"     no runtime folder named   Qt 6.4 would make
 //                                                                               a folder in /tmp
 
@@ -49,10 +53,10 @@ bool startsAProgram(const QByteArray& address) {
     return false;
 }
 
-// libdbus finds the session bus by the address in the environment or by a socket of the
-// user's at $XDG_RUNTIME_DIR/bus. With neither, or with an address that launches one, it
-// launches a bus of its own (dbus-launch --autolaunch) that outlives the quiz and leaves
-// files behind.
+// libdbus (1.14 in Debian 12, 1.16 in Debian 13) finds the session bus by the address in
+// the environment or by a socket of the user's at $XDG_RUNTIME_DIR/bus. With neither, or
+// with an address that launches one, it launches a bus of its own (dbus-launch
+// --autolaunch) that outlives the quiz and leaves files behind.
 bool sessionBusFound() {
     const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address.isEmpty())
@@ -99,34 +103,42 @@ void stayReachableByScreenReaders() {
 
 // Where Qt's platform theme starts GTK (Qt's GTK theme on GNOME or Xfce), GTK's own bridge
 // would show the quiz a second time on the accessibility bus, as an application with no
-// windows; Qt's bridge shows the real one. A user's own setting stands.
+// windows; Qt's bridge shows the real one. GTK 3.24 does so with the bridge of at-spi2 2.46
+// (Debian 12) and 2.56 (Debian 13) alike. A user's own setting stands.
 void keepGtkOffTheAccessibilityBus() {
     if (!qEnvironmentVariableIsSet("NO_AT_BRIDGE"))
         qputenv("NO_AT_BRIDGE", "1");
 }
 
-// Qt takes a relative path for none.
+// A relative path names none: the XDG base directories are absolute paths.
 bool runtimeFolderNamed() {
     return qEnvironmentVariable("XDG_RUNTIME_DIR").startsWith(u'/');
 }
 
+// Where the temporary folder is noFolder, Qt 6.4 says that it would make the runtime folder
+// there, and then, as a critical line of no category, that it could not.
+// clang-format off
+constexpr std::array barredFolderNotes{
+    ToolkitNote{.type = QtWarningMsg, .category = "default",
+                .pattern = u"^QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/dev/null/"},
+    ToolkitNote{.type = QtCriticalMsg, .category = "",
+                .pattern = u"^QStandardPaths: error creating runtime directory '/dev/null/"},
+};
+// clang-format on
+
 // What the toolkit says while it starts is held back: if no display can be reached, one
-// line says so instead; once it has started, everything is passed on as it came.
+// line says so instead; once it has started, everything is passed on as it came, to the
+// quiz's one message handler.
 class StartUpMessages {
 public:
-    static void hold(bool runtimeFolderTakenAway) {
-        s_runtimeFolderTakenAway = runtimeFolderTakenAway;
-        s_previous = qInstallMessageHandler(take);
-    }
+    static void hold() { s_previous = qInstallMessageHandler(take); }
 
     static void release() {
         const std::scoped_lock lock(s_mutex);
         qInstallMessageHandler(s_previous);
         for (const Held& message : std::as_const(s_held)) {
-            if (!aboutTheFolderTakenAway(message.text)) {
-                const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
-                s_previous(message.type, context, message.text);
-            }
+            const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+            s_previous(message.type, context, message.text);
         }
         s_held.clear();
     }
@@ -139,7 +151,7 @@ private:
     };
 
     static void take(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        // Qt names its platform only once one has started.
+        // Qt 6.4 and 6.8 name their platform only once one has started.
         if (type == QtFatalMsg && QGuiApplication::platformName().isEmpty()) {
             std::fputs(qPrintable(noDisplay()), stderr);
             std::_Exit(EXIT_FAILURE);
@@ -153,13 +165,7 @@ private:
         s_held.append({type, context.category, text});
     }
 
-    // The runtime folder under noFolder that Qt could neither make nor use.
-    static bool aboutTheFolderTakenAway(const QString& text) {
-        return s_runtimeFolderTakenAway && text.startsWith(u"QStandardPaths: "_s) &&
-               text.contains(QLatin1StringView(noFolder));
-    }
-
-    // Qt says which platforms it tried, by their plugins' names.
+    // Qt 6.4 and 6.8 say which platforms they tried, by their plugins' names.
     static QString noDisplay() {
         static const QRegularExpression pluginName(u"platform plugin \"([^\"]+)\""_s);
         QStringList tried;
@@ -190,13 +196,25 @@ private:
     static inline std::mutex s_mutex;
     static inline QtMessageHandler s_previous = nullptr;
     static inline QList<Held> s_held;
-    static inline bool s_runtimeFolderTakenAway = false;
 };
 
 } // namespace
 
-std::unique_ptr<QApplication> startInDesktopSession(int& argc, char** argv) {
+namespace detail {
+
+void fitEnvironment() {
     nameUtf8CharacterTypes();
+    // While it starts, Qt 6.4 looks for a sandbox's mark in the runtime folder and makes the
+    // folder if it is missing: where the session names a relative path, in the folder the
+    // quiz was started in, and where it names none, in the temporary folder. The quiz needs
+    // none. Qt 6.8 looks for no runtime folder at start.
+    const bool temporaryFolderBarred = !runtimeFolderNamed();
+    if (temporaryFolderBarred) {
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", noFolder);
+    }
+    holdBackToolkitNotes(temporaryFolderBarred ? barredFolderNotes
+                                               : std::span<const ToolkitNote>());
     // An address libdbus turns down at once: the accessibility bridge finds no bus and
     // stays off. A screen reader listens only on a session bus, so none can miss the quiz.
     if (!sessionBusFound())
@@ -204,20 +222,20 @@ std::unique_ptr<QApplication> startInDesktopSession(int& argc, char** argv) {
     else
         stayReachableByScreenReaders();
     keepGtkOffTheAccessibilityBus();
-    // The accessibility bridge connects to an accessibility bus named here by itself, past
-    // the session bus: one that would start a program counts as none named.
+    // Qt 6.4's and 6.8's accessibility bridge connects to an accessibility bus named here
+    // by itself, past the session bus: one that would start a program counts as none named.
     if (startsAProgram(qgetenv("AT_SPI_BUS_ADDRESS")))
         qunsetenv("AT_SPI_BUS_ADDRESS");
-    // While it starts, Qt 6.4 looks for a sandbox's mark in the runtime folder and, where
-    // the session names none, makes one in the temporary folder. The quiz needs none.
-    const bool runtimeFolderTakenAway = !runtimeFolderNamed();
-    if (runtimeFolderTakenAway)
-        qputenv("TMPDIR", noFolder);
-
-    StartUpMessages::hold(runtimeFolderTakenAway);
-    auto app = std::make_unique<QApplication>(argc, argv);
-    StartUpMessages::release();
-    return app;
 }
+
+void holdStartUpMessages() {
+    StartUpMessages::hold();
+}
+
+void releaseStartUpMessages() {
+    StartUpMessages::release();
+}
+
+} // namespace detail
 
 } // namespace quiz::desktop

@@ -1,7 +1,7 @@
 #include "lost_window_watch.h"
 
-#include <QApplication>
-#include <QWidget>
+#include <QGuiApplication>
+#include <QWindow>
 #include <xcb/xcb.h>
 
 namespace quiz::desktop {
@@ -15,8 +15,8 @@ bool LostWindowWatch::nativeEventFilter(const QByteArray& eventType, void* messa
     // Qt destroys a window of its own only after it has let go of its id, so a match is
     // a window that someone else destroyed.
     const xcb_window_t destroyed = static_cast<const xcb_destroy_notify_event_t*>(message)->window;
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->internalWinId() == destroyed) {
+    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->handle() && window->winId() == destroyed) {
             QCoreApplication::quit();
             break;
         }

@@ -17,4 +17,32 @@ const std::array<AnswerDocumentLine, 11> answerDocumentLines = {
     AnswerDocumentLine{3950, u"или инертный газ. "},
 };
 
+std::optional<AnswerDocumentLineSpans> answerDocumentLineSpans(std::u16string_view text) {
+    AnswerDocumentLineSpans spans{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < answerDocumentLines.size(); ++i) {
+        const std::u16string_view line = answerDocumentLines[i].text;
+        if (!text.substr(at).starts_with(line))
+            return std::nullopt;
+        spans[i].start = at;
+        at += line.size();
+        const bool last = i + 1 == answerDocumentLines.size();
+        if (!last && at < text.size()) {
+            // A paragraph's end, or a space at the break that the next line does not begin with.
+            if (text[at] == u'\n')
+                ++at;
+            else if (text[at] == u' ' &&
+                     !text.substr(at).starts_with(answerDocumentLines[i + 1].text))
+                ++at;
+        }
+        // An empty paragraph is its line feed: without it, two lines would share one offset.
+        if (at == spans[i].start)
+            return std::nullopt;
+        spans[i].end = at;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    return spans;
+}
+
 } // namespace quiz

@@ -20,8 +20,6 @@ cd "$(dirname "$0")/.."
 source tests/x_session.sh
 
 readonly PACKAGES=(xvfb x11-utils xdotool openbox imagemagick)
-readonly KEY=(1 1 2 3 1 3 1 2 1 1 2 1 3 2 2) # the right answers to questions 1..15
-readonly FIELD_FIRST=" 1 3 8 "               # windows that open with the caret in the field
 declare -rA PICTURE=([1]=question-01 [8]=question-08 [12]=question-12 [16]=result)
 # Client sizes in pixels at 96 DPI: a check that nothing scaled the windows.
 declare -rA CLIENT_SIZE=([1]=582x365 [8]=525x366 [12]=525x433 [16]=285x156)
@@ -115,8 +113,8 @@ for ((n = 1; n <= 16; n++)); do
     xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
     [[ -n ${PICTURE[$n]:-} ]] && picture "$n" "$id"
     ((n == 16)) && break
-    answer=${KEY[n - 1]}
-    if [[ $FIELD_FIRST == *" $n "* ]]; then
+    answer=${QUIZ_KEY[n - 1]}
+    if field_first "$n"; then
         xdotool type "$answer" && xdotool key Tab Return
     else
         xdotool key Tab && xdotool type "$answer" && xdotool key shift+Tab Return

@@ -22,6 +22,17 @@ fail() { # message: name the step that failed and end the script with status 1
     exit 1
 }
 
+# What the quiz must show and score, from tests/quiz_facts.json: the right answers to
+# questions 1..15, the titles of windows 1..16 and the windows that open with the caret in
+# the field.
+quiz_facts=$(dirname "${BASH_SOURCE[0]}")/quiz_facts.py
+mapfile -t QUIZ_KEY < <(python3 "$quiz_facts" rightAnswers)
+mapfile -t QUIZ_TITLES < <(python3 "$quiz_facts" titles)
+mapfile -t QUIZ_FIELD_FIRST < <(python3 "$quiz_facts" fieldFirst)
+((${#QUIZ_KEY[@]} == 15 && ${#QUIZ_TITLES[@]} == 16 && ${#QUIZ_FIELD_FIRST[@]} > 0)) ||
+    fail "the quiz's facts could not be read from ${quiz_facts%.py}.json"
+readonly QUIZ_KEY QUIZ_TITLES QUIZ_FIELD_FIRST
+
 # A child that has exited stays a zombie until waited for, so kill -0 cannot tell.
 running() { # pid
     local state
@@ -179,13 +190,11 @@ start_quiz_privately() { # program: the quiz on a private Xvfb and session, its 
 }
 
 title_of() { # question number, or 16 for the result window
-    if (($1 <= 4)); then
-        echo "вопрос $1"
-    elif (($1 <= 15)); then
-        echo "Вопрос $1"
-    else
-        echo "Результат"
-    fi
+    echo "${QUIZ_TITLES[$1 - 1]}"
+}
+
+field_first() { # question number: whether its window opens with the caret in the field
+    [[ " ${QUIZ_FIELD_FIRST[*]} " == *" $1 "* ]]
 }
 
 visible_windows() { # title: ids of visible windows with exactly that title

@@ -1,10 +1,9 @@
 #include "control_factory.h"
 #include "answer_illustrations.h"
+#include "fallback_faces.h"
 #include "qt_text.h"
 #include "quiz_style.h"
 #include "submit_button.h"
-
-#include <fallback_faces.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,8 +15,8 @@ namespace {
 QLabel* createLabel(QWidget& window, Role role, const QString& text) {
     auto* label = new QLabel(&window);
     // Texts are shown as they stand: a quote in a prompt must not make it rich text. The
-    // format comes first: setting it sets the text again, and a screen reader would hear
-    // of each setting as a change of the label's name.
+    // format comes first: setting it sets the text again (QLabel of Qt 6.4 and 6.8), and a
+    // screen reader would hear of each setting as a change of the label's name.
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -53,7 +52,7 @@ QLineEdit* createAnswerField(QWidget& window) {
     palette.setColor(QPalette::Base, answerFieldColour);
     field->setPalette(palette);
     // A character the stand-in faces lack is drawn from an installed face, not as a box.
-    desktop::drawTypedCharacters(*field);
+    drawTypedCharacters(*field);
     return field;
 }
 

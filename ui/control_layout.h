@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quiz_fonts.h"
+
 #include <optional>
 #include <span>
 #include <string_view>
@@ -15,15 +17,6 @@ struct Box {
 };
 
 inline constexpr int twipsPerPixel = 15; // 1440 twips to the logical inch, 96 pixels to it
-
-struct FontStyle {
-    double points;
-    bool bold = false;
-    bool underline = false;
-};
-
-// The caption beside the answer field and the field itself.
-inline constexpr FontStyle fieldFont{.points = 13.5};
 
 // What a control is for; it decides the kind of widget, its text and its colour.
 enum class Role {
@@ -44,7 +37,7 @@ struct ControlLayout {
     std::string_view name;
     Role role;
     Box box;
-    std::optional<FontStyle> font; // none: the window's font, the toolkit's default
+    std::optional<FontStyle> font; // none: the default font, fieldFont (registerQuizFonts)
 };
 
 struct QuestionWindowLayout {

@@ -1,11 +1,8 @@
 #include "qt_window_layer.h"
 #include "question_window.h"
-#include "quiz_accessibility.h"
 #include "result_window.h"
-#include "toolkit_notes.h"
 #include "window_layouts.h"
 
-#include <QCoreApplication>
 #include <stdexcept>
 
 namespace quiz::ui {
@@ -21,21 +18,14 @@ const Question& questionShownBy(std::string_view windowName) {
 
 } // namespace
 
-QtWindowLayer::QtWindowLayer() {
-    // Before the bridge to a screen reader comes up, and before any window is shown.
-    holdBackToolkitNotes();
-    installQuizAccessibility();
-    QCoreApplication::instance()->installNativeEventFilter(&m_lostWindowWatch);
-}
+QtWindowLayer::QtWindowLayer(QuizRun& run) : m_run(run) {}
 QtWindowLayer::~QtWindowLayer() = default;
 
 void QtWindowLayer::showWindow(std::string_view windowName) {
-    if (!m_run)
-        throw std::logic_error("the window layer has no quiz run attached");
     auto found = m_windows.find(windowName);
     if (windowName == resultWindowName) {
         if (found == m_windows.end())
-            found = m_windows.emplace(windowName, std::make_unique<ResultWindow>(*m_run)).first;
+            found = m_windows.emplace(windowName, std::make_unique<ResultWindow>(m_run)).first;
         static_cast<ResultWindow&>(*found->second).showInFront();
         return;
     }
@@ -44,7 +34,7 @@ void QtWindowLayer::showWindow(std::string_view windowName) {
             m_windows
                 .emplace(windowName,
                          std::make_unique<QuestionWindow>(questionShownBy(windowName),
-                                                          questionWindowLayout(windowName), *m_run))
+                                                          questionWindowLayout(windowName), m_run))
                 .first;
     }
     static_cast<QuestionWindow&>(*found->second).showInFront();

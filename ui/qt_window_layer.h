@@ -1,7 +1,5 @@
 #pragma once
 
-#include <lost_window_watch.h>
-
 #include <quiz_run.h>
 
 #include <map>
@@ -16,15 +14,19 @@ class QuestionWindow;
 
 // The quiz's windows on Qt Widgets: each is created at its first showing and kept,
 // hidden, until the program ends.
+//
+// The windows and the quiz run refer to each other and neither owns the other, so the one
+// made first is given the other before that exists: the layer keeps `run` and calls it only
+// from its windows, the first of which the run itself shows. Made together, as in
+//     struct { QtWindowLayer windows{run}; QuizRun run{windows}; }
+// neither can be used unconnected.
 class QtWindowLayer final : public WindowLayer {
 public:
-    QtWindowLayer();
+    // `run`: the run whose submit step the buttons call and whose count the result shows.
+    explicit QtWindowLayer(QuizRun& run);
     ~QtWindowLayer() override;
     QtWindowLayer(const QtWindowLayer&) = delete;
     QtWindowLayer& operator=(const QtWindowLayer&) = delete;
-
-    // The run whose submit step the buttons call and whose count the result shows.
-    void attach(QuizRun& run) { m_run = &run; }
 
     void showWindow(std::string_view windowName) override;
     void hideWindow(std::string_view windowName) override;
@@ -36,8 +38,7 @@ public:
 private:
     QuestionWindow& questionWindow(std::string_view windowName) const;
 
-    QuizRun* m_run = nullptr;
-    desktop::LostWindowWatch m_lostWindowWatch;
+    QuizRun& m_run;
     std::map<std::string, std::unique_ptr<QWidget>, std::less<>> m_windows;
 };
 

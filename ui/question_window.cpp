@@ -1,46 +1,22 @@
 #include "question_window.h"
 #include "answer_illustrations.h"
 #include "control_factory.h"
+#include "held_keys.h"
 #include "qt_text.h"
 #include "single_activation.h"
 #include "submit_button.h"
 #include "window_layouts.h"
+#include "window_texts.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <algorithm>
 #include <quiz_run.h>
 
 using namespace Qt::StringLiterals;
 
 namespace quiz::ui {
 namespace {
-
-constexpr std::u16string_view fieldCaption = u"номер ответа";
-
-QString textFor(const ControlLayout& layout, const Question& question) {
-    switch (layout.role) {
-    case Role::Heading:
-        return u"Физика 11 Световые кванты"_s;
-    case Role::Prompt:
-        return toQString(question.prompt);
-    case Role::AnswersCaption:
-        return u"Ответы:"_s;
-    case Role::FieldCaption:
-        return toQString(fieldCaption);
-    case Role::SubmitButton:
-        return u"Следующий вопрос"_s;
-    case Role::AnswerLabel: {
-        // The option's number comes from the bank, never from the label's name or place.
-        const auto option =
-            std::ranges::find(question.options, layout.name, &AnswerOption::labelName);
-        return option == question.options.end() ? QString() : toQString(option->text);
-    }
-    default:
-        return {};
-    }
-}
 
 // What a screen reader reads of a control when its window becomes active: the question,
 // the caption over the answers and the answers, as the learner sees them.
@@ -74,14 +50,14 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowLay
         for (const ControlLayout& control : controls) {
             const auto name =
                 control.role == Role::SubmitButton ? question.buttonName : control.name;
-            const QString text = textFor(control, question);
+            const QString text = controlText(control, question);
             QWidget* widget = createControl(*this, control, name, text);
             reading << readingOf(control, *widget, text);
             if (control.role == Role::AnswerField)
                 m_answerField = static_cast<QLineEdit*>(widget);
             if (control.role == Role::SubmitButton) {
                 static_cast<SubmitButton*>(widget)->setSpokenDescription(
-                    u"Номер ответа вводится в поле «%1»."_s.arg(toQString(fieldCaption)));
+                    u"Номер ответа вводится в поле «%1»."_s.arg(toQString(fieldCaptionText)));
                 const std::size_t number = question.number;
                 // Input queued for a window that has been hidden since (the rest of a burst
                 // of Enter, a double click's second click, a screen reader's press action)
@@ -114,11 +90,12 @@ QuestionWindow::QuestionWindow(const Question& question, const QuestionWindowLay
 
 void QuestionWindow::showInFront() {
     show();
-    // The style marks the focus only once the keyboard has moved it, and showing clears
-    // that mark of the window; Enter and Space act on the focused control from the first
-    // moment, so the learner sees at once which control that is.
+    // Qt 6.4's and 6.8's styles mark the focus only once the keyboard has moved it, and
+    // showing clears that mark of the window; Enter and Space act on the focused control
+    // from the first moment, so the learner sees at once which control that is.
     setAttribute(Qt::WA_KeyboardFocusChange);
-    announceActivationOnce(*this);
+    swallowWindowFocusEvents(*this);
+    followHeldKeys(*this);
     activateWindow();
     m_firstInFocusOrder->setFocus(Qt::ActiveWindowFocusReason);
 }

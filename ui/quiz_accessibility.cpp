@@ -8,6 +8,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +60,43 @@ private:
     virtual QString content() const = 0;
 };
 
+// What a screen reader reads of a control, line by line, that the screen shows only as the
+// control itself: the picture and what its graphs look like, the button and where the
+// answer goes. A braille reader reaches it by flat review, which finds a text by the boxes
+// of its characters; every character of a line lies in that line's band of the control,
+// top down.
+class AccessibleTextOverControl : public AccessibleReadOnlyText {
+public:
+    using AccessibleReadOnlyText::AccessibleReadOnlyText;
+
+    // A control, not a text field: nothing that the learner could take for read-only text.
+    QAccessible::State state() const override { return QAccessibleWidget::state(); }
+    QRect characterRect(int offset) const override {
+        const QStringList lines = whole().split(u'\n');
+        if (offset < 0 || offset >= characterCount())
+            return {};
+        const auto line = static_cast<int>(whole().left(offset).count(u'\n'));
+        const QRect control = rect();
+        const int band = control.height() / static_cast<int>(lines.size());
+        return {control.left(), control.top() + line * band, control.width(), band};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QRect control = rect();
+        if (!control.contains(point))
+            return -1;
+        const QStringList lines = whole().split(u'\n');
+        const int band = std::max(1, control.height() / static_cast<int>(lines.size()));
+        const int line = std::min((point.y() - control.top()) / band, int(lines.size()) - 1);
+        int offset = 0;
+        for (int i = 0; i < line; ++i)
+            offset += static_cast<int>(lines[i].size()) + 1;
+        return offset;
+    }
+
+private:
+    QString whole() const { return text(0, characterCount()); }
+};
+
 // A quiz window as a screen reader meets it: a window with its title and, heard on
 // arrival, the question with every answer, or the count (the window's description). Qt
 // would name it, a plain widget to it, a client area.
@@ -77,9 +115,17 @@ public:
         : AccessibleReadOnlyText(window, QAccessible::Dialog), m_reading(reading) {}
 
     using AccessibleReadOnlyText::text;
+    // Orca 48 shows the description on its braille line of the window, and nothing more of
+    // the window on any line of its controls. So the description begins with the control
+    // that has the focus, and the line shows the window's number beside it. It is one line:
+    // BRLTTY shows no line with a line break in it, and the display would go on showing the
+    // window before. Orca 48 does not say a dialog's description; it says the text.
     QString text(QAccessible::Text type) const override {
-        return type == QAccessible::Description ? m_reading.readOnArrival()
-                                                : AccessibleReadOnlyText::text(type);
+        if (type != QAccessible::Description)
+            return AccessibleReadOnlyText::text(type);
+        const QString control = focusedControl();
+        return (control.isEmpty() ? QString() : control + u' ') +
+               m_reading.readOnArrival().replace(u'\n', u' ');
     }
 
 private:
@@ -87,20 +133,29 @@ private:
         return widget()->windowTitle() + u'\n' + m_reading.readOnArrival() + focusLine();
     }
 
-    // Orca 48 takes the control that has the focus for the object of the key that opened
-    // the window, without a word, before it hears of the focus, which then is no change to
-    // it: it never says that control. So the window's text ends with it, named with its
-    // role and followed by its description, and only Orca 48 reads that text.
-    QString focusLine() const {
+    // The control that has the focus, named with its role, or nothing.
+    QString focusedControl() const {
         QWidget* focus = widget()->focusWidget();
         QAccessibleInterface* control =
             focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
         if (!control)
             return {};
         const QString role = control->role() == QAccessible::Button ? u"кнопка"_s : u"поле ввода"_s;
-        const QString description = control->text(QAccessible::Description);
-        return u'\n' + control->text(QAccessible::Name) + u", "_s + role + u'.' +
-               (description.isEmpty() ? QString() : u'\n' + description);
+        return control->text(QAccessible::Name) + u", "_s + role + u'.';
+    }
+
+    // Orca 48 takes the control that has the focus for the object of the key that opened
+    // the window, without a word, before it hears of the focus, which then is no change to
+    // it: it never says that control. So the window's text ends with it, named with its
+    // role and followed by its description, and only Orca 48 reads that text.
+    QString focusLine() const {
+        const QString control = focusedControl();
+        if (control.isEmpty())
+            return {};
+        QWidget* focus = widget()->focusWidget();
+        const QString description =
+            QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Description);
+        return u'\n' + control + (description.isEmpty() ? QString() : u'\n' + description);
     }
 
     const ReadOnArrival& m_reading;
@@ -135,12 +190,14 @@ QAccessibleInterface* accessibleWindow(const QString& className, QObject* object
 
 // "Следующий вопрос" as a screen reader meets it: a button named by its caption, described
 // by where the answer goes, pressed by its action. Qt's own button would hear of its
-// description only as a change, sent while its window is being made and not yet shown.
-class AccessibleSubmitButton final : public QAccessibleWidget {
+// description only as a change, sent while its window is being made and not yet shown:
+// setAccessibleDescription sends one on Qt 6.4 and 6.8 alike.
+class AccessibleSubmitButton final : public AccessibleTextOverControl {
 public:
     explicit AccessibleSubmitButton(SubmitButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
+        : AccessibleTextOverControl(button, QAccessible::Button) {}
 
+    using AccessibleTextOverControl::text;
     QString text(QAccessible::Text type) const override {
         switch (type) {
         case QAccessible::Name:
@@ -148,11 +205,11 @@ public:
         case QAccessible::Description:
             return button().spokenDescription();
         default:
-            return QAccessibleWidget::text(type);
+            return AccessibleTextOverControl::text(type);
         }
     }
     QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = AccessibleTextOverControl::state();
         state.pressed = button().isDown();
         return state;
     }
@@ -168,6 +225,11 @@ public:
 
 private:
     SubmitButton& button() const { return *static_cast<SubmitButton*>(widget()); }
+    // Flat review shows the caption and, beside it, where the answer goes, which the
+    // screen reader says as the button's description and Orca 43 puts on no braille line.
+    QString content() const override {
+        return button().text() + u'\n' + button().spokenDescription();
+    }
 };
 
 QAccessibleInterface* accessibleButton(const QString& className, QObject* object) {
@@ -177,12 +239,14 @@ QAccessibleInterface* accessibleButton(const QString& className, QObject* object
 }
 
 // Image1 as a screen reader meets it: a graphic with its name and what it shows. Both
-// come from the interface, so that making question 8 tells of no change.
-class AccessiblePicture final : public QAccessibleWidget {
+// come from the interface, so that making question 8 tells of no change. Its text is the
+// two, so that flat review shows what tells graphs 1, 2 and 3 apart, not only the name.
+class AccessiblePicture final : public AccessibleTextOverControl {
 public:
     explicit AccessiblePicture(AnswerPictureView* view)
-        : QAccessibleWidget(view, QAccessible::Graphic) {}
+        : AccessibleTextOverControl(view, QAccessible::Graphic) {}
 
+    using AccessibleTextOverControl::text;
     QString text(QAccessible::Text type) const override {
         switch (type) {
         case QAccessible::Name:
@@ -190,13 +254,21 @@ public:
         case QAccessible::Description:
             return AnswerPictureView::spokenDescription();
         default:
-            return QAccessibleWidget::text(type);
+            return AccessibleTextOverControl::text(type);
         }
+    }
+
+private:
+    QString content() const override {
+        return AnswerPictureView::spokenName() + u'\n' + AnswerPictureView::spokenDescription();
     }
 };
 
 // OLE1 as a screen reader meets it: a read-only document with its name, described and
-// read by its text.
+// read by its text, whose lines are the lines drawn on the page. Its caret is the view's:
+// a screen reader follows it line by line and may move it, as from a braille display's
+// keys, and each character has the box its glyph is drawn in, for flat review, a
+// magnifier and the mouse.
 class AccessibleDocument final : public AccessibleReadOnlyText {
 public:
     explicit AccessibleDocument(AnswerDocumentView* view)
@@ -213,10 +285,63 @@ public:
             return AccessibleReadOnlyText::text(type);
         }
     }
+    QAccessible::State state() const override {
+        QAccessible::State state = AccessibleReadOnlyText::state();
+        state.multiLine = true;
+        return state;
+    }
+
+    int cursorPosition() const override { return view().caret(); }
+    void setCursorPosition(int position) override { view().setCaret(position); }
+    QRect characterRect(int offset) const override {
+        const QRect box = view().characterBox(offset);
+        if (box.isNull())
+            return {};
+        return {view().mapToGlobal(box.topLeft()), box.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return view().offsetAt(view().mapFromGlobal(point));
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override {
+        if (boundary != QAccessible::LineBoundary)
+            return AccessibleReadOnlyText::textAtOffset(offset, boundary, startOffset, endOffset);
+        return line(view().lineAt(offset), startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override {
+        if (boundary != QAccessible::LineBoundary)
+            return AccessibleReadOnlyText::textBeforeOffset(offset, boundary, startOffset,
+                                                            endOffset);
+        const int start = view().lineAt(offset).first;
+        return line(start > 0 ? view().lineAt(start - 1) : std::pair{-1, -1}, startOffset,
+                    endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override {
+        if (boundary != QAccessible::LineBoundary)
+            return AccessibleReadOnlyText::textAfterOffset(offset, boundary, startOffset,
+                                                           endOffset);
+        const int end = view().lineAt(offset).second;
+        return line(end >= 0 && end < characterCount() ? view().lineAt(end) : std::pair{-1, -1},
+                    startOffset, endOffset);
+    }
 
 private:
-    QString content() const override {
-        return static_cast<const AnswerDocumentView*>(widget())->documentText();
+    AnswerDocumentView& view() const { return *static_cast<AnswerDocumentView*>(widget()); }
+    QString content() const override { return view().documentText(); }
+
+    // The line's text from its span, or nothing where there is no such line.
+    QString line(std::pair<int, int> span, int* startOffset, int* endOffset) const {
+        const auto [start, end] = span;
+        if (start < 0) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = start;
+        *endOffset = end;
+        return content().mid(start, end - start);
     }
 };
 
@@ -233,7 +358,9 @@ QAccessibleInterface* accessibleIllustration(const QString& className, QObject* 
 // The bridge to the desktop's screen reader comes up once the bus has answered, and the
 // first window may be active by then: the learner would hear nothing of question 1 until
 // a key is pressed. So when the bridge comes up, the window that is already active is
-// announced as if it had just become active.
+// announced as if it had just become active. Qt 6.4 with Orca 43 needs it (the late-bridge
+// run under Orca fails without it); Qt 6.8 with Orca 48 passes that run without it, and
+// hears nothing twice with it.
 class LateBridgeAnnouncer final : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override {

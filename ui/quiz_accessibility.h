@@ -2,8 +2,9 @@
 
 namespace quiz::ui {
 
-// Lets a screen reader meet the quiz's windows as windows with their titles, the picture
-// of question 8 as a graphic and the document of question 12 as a read-only text.
+// Lets a screen reader meet the quiz's windows with their titles and what they read on
+// arrival (as windows on Qt 6.4, as dialogs on Qt 6.8; see the definition), the picture of
+// question 8 as a graphic and the document of question 12 as a read-only text.
 // Installing twice does nothing more.
 void installQuizAccessibility();
 

@@ -21,7 +21,4 @@ constexpr QRect toPixels(const Box& box) {
     return {toPixels(box.left), toPixels(box.top), toPixels(box.width), toPixels(box.height)};
 }
 
-// The stand-in for the quiz's faces at the given size and style.
-QFont quizFont(const FontStyle& style);
-
 } // namespace quiz::ui

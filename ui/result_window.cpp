@@ -1,19 +1,21 @@
 #include "result_window.h"
 #include "control_factory.h"
+#include "qt_text.h"
+#include "quiz_fonts.h"
 #include "single_activation.h"
 #include "window_layouts.h"
+#include "window_texts.h"
 
 #include <QLabel>
 #include <quiz_run.h>
-
-using namespace Qt::StringLiterals;
 
 namespace quiz::ui {
 
 ResultWindow::ResultWindow(const QuizRun& run) {
     const ResultWindowLayout& layout = resultWindowLayout();
-    setUpWindow(*this, layout.windowName, u"Результат"_s, layout.clientWidth, layout.clientHeight);
-    const QString caption = u"правильных ответов:"_s;
+    setUpWindow(*this, layout.windowName, toQString(resultTitle), layout.clientWidth,
+                layout.clientHeight);
+    const QString caption = toQString(countCaptionText);
     QLabel* count = nullptr;
     for (const ControlLayout& control : layout.controls) {
         QWidget* widget = createControl(*this, control, control.name,
@@ -25,7 +27,7 @@ ResultWindow::ResultWindow(const QuizRun& run) {
     // While the window is made, before it is shown, the count is read once: the label keeps
     // its face and only grows to 30 points, then shows the count as plain digits.
     QFont font = count->font();
-    font.setPointSizeF(30.0);
+    font.setPointSizeF(countPoints);
     count->setFont(font);
     count->setText(QString::number(run.getCorrectCount()));
     m_reading = caption + u'\n' + count->text();
@@ -33,7 +35,7 @@ ResultWindow::ResultWindow(const QuizRun& run) {
 
 void ResultWindow::showInFront() {
     show();
-    announceActivationOnce(*this);
+    swallowWindowFocusEvents(*this);
     activateWindow();
 }
 

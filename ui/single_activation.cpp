@@ -1,5 +1,5 @@
 #include "single_activation.h"
-#include "submit_button.h"
+#include "held_keys.h"
 
 #include <x11_keyboard.h>
 
@@ -61,7 +61,7 @@ private:
 
 } // namespace
 
-void announceActivationOnce(QWidget& window) {
+void swallowWindowFocusEvents(QWidget& window) {
     static auto* const filter = new SingleActivationFilter(qApp);
     if (QWindow* handle = window.windowHandle()) {
         handle->installEventFilter(filter); // a second time moves it only

@@ -11,7 +11,7 @@ namespace quiz::ui {
 //
 // A key held down submits one question, not one per repeat: a press counts only where it
 // starts a new stroke of its key, never where it goes on with a key that was already down
-// when the window appeared. The next window opens where this one stood, so the second
+// when the window appeared (held_keys.h). The next window opens where this one stood, so the second
 // click of a double click would land on its button: a click whose press comes within the
 // desktop's double-click interval of the window's showing does nothing.
 class SubmitButton final : public QPushButton {
@@ -28,7 +28,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -36,10 +35,5 @@ private:
     QElapsedTimer m_shown;
     QString m_spokenDescription;
 };
-
-// Whether a key that presses the button went down and the quiz has not yet seen it go up.
-// Qt 6.4 hands a key on only once the screen reader has answered for it, so the screen
-// reader has yet to handle that key's release.
-bool submitKeyHeld();
 
 } // namespace quiz::ui

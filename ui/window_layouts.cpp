@@ -9,12 +9,6 @@ namespace quiz::ui {
 namespace {
 
 // clang-format off
-constexpr FontStyle headingFont{.points = 24.0};
-constexpr FontStyle answersCaptionFont{.points = 18.0, .bold = true, .underline = true};
-constexpr FontStyle buttonFont{.points = 12.0, .bold = true, .underline = true};
-constexpr FontStyle optionFont{.points = 13.5};
-constexpr FontStyle form1SecondOptionFont{.points = 12.0, .bold = true};
-
 // The heading, captions, field and button; the prompt's box is a column of the window table.
 constexpr std::array<ControlLayout, 5> form1Fixed{{
     {.name = "Label1",  .role = Role::Heading,        .box = { 360,  240, 6495,  615}, .font = headingFont},
@@ -144,7 +138,7 @@ constexpr std::array<QuestionWindowLayout, 15> questionWindows{{
 }};
 
 constexpr std::array<ControlLayout, 2> resultControls{{
-    {.name = "Label1", .role = Role::CountCaption, .box = { 600,  360, 3135,  495}, .font = FontStyle{.points = 13.5}},
+    {.name = "Label1", .role = Role::CountCaption, .box = { 600,  360, 3135,  495}, .font = countCaptionFont},
     {.name = "Label2", .role = Role::Count,        .box = {1680, 1080,  735,  735}, .font = std::nullopt},
 }};
 // clang-format on

@@ -6,9 +6,6 @@
 
 namespace quiz::ui {
 
-// Label2 keeps one font on every question window; only its box varies.
-inline constexpr FontStyle promptFont{.points = 12.0, .bold = true};
-
 // The layout of each question window, by window name; throws std::out_of_range for others.
 const QuestionWindowLayout& questionWindowLayout(std::string_view windowName);
 const ResultWindowLayout& resultWindowLayout();

@@ -29,7 +29,7 @@ VERSION = 4  # keyboard_key came with version 4
 # a key by its input code plus 8.
 INPUT_CODES = {
     "1": 2, "2": 3, "3": 4, "4": 5, "5": 6, "6": 7, "7": 8, "8": 9, "9": 10, "0": 11,
-    "Tab": 15, "Return": 28, "Shift_L": 42, "Alt_L": 56, "space": 57, "F4": 62,
+    "Tab": 15, "Return": 28, "Shift_L": 42, "Alt_L": 56, "space": 57, "F4": 62, "Down": 108,
 }
 X_KEYCODE_OFFSET = 8
 PRESSED, RELEASED = 1, 0
@@ -72,6 +72,9 @@ class FakeInputKeys:
             fail(f"the compositor offers no {INTERFACE} of version {VERSION}")
         self._fake_input.authenticate("quiz tests", "keys of a learner")
         self._display.roundtrip()
+
+    def bind(self):
+        """Nothing more to do: KWin gave its seat the fake input's keyboard at the binding."""
 
     def code(self, name):
         if name not in INPUT_CODES:

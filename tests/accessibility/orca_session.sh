@@ -40,13 +40,15 @@ CONF
         test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
 }
 
-# Orca with braille off, its debug file in $debug_file and its process in orca_pid.
-# After start_speech_dispatcher and on the accessibility bus.
+# Orca with braille off, or on where orca_braille is true, its debug file in $debug_file and
+# its process in orca_pid. After start_speech_dispatcher and on the accessibility bus; with
+# braille, once BRLTTY knows the display's size (braille_session.sh).
+orca_braille=false
 start_orca() {
     step="start Orca"
-    cat >"$work/orca/user-settings.conf" <<'CONF'
+    cat >"$work/orca/user-settings.conf" <<CONF
 {
-    "general": {"enableBraille": false, "enableBrailleMonitor": false},
+    "general": {"enableBraille": $orca_braille, "enableBrailleMonitor": false},
     "profiles": {"default": {"profile": ["Default", "default"]}},
     "pronunciations": {},
     "keybindings": {}

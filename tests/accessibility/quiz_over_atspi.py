@@ -15,20 +15,19 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from quiz_tree import KEY, children_with_role, find_quiz, reading_order, title_of
+from quiz_tree import children_with_role, find_quiz, reading_order
+from quiz_facts import ANSWERS_CAPTION, BUTTON_CAPTION, COUNT_CAPTION, FIELD_CAPTION, HEADING
+from quiz_facts import right_answers_among, title_of
 
 WAIT_SECONDS = 10
 POLL_SECONDS = 0.05
 
-HEADING = "Физика 11 Световые кванты"
-FIELD_CAPTION = "номер ответа"
-BUTTON_CAPTION = "Следующий вопрос"
 # What a screen reader reads on form1, from the top down.
 FORM1_READING_ORDER = [
     HEADING,
     " ВОПРОС 1: В чем состоит явление внешнего фотоэффекта ?",
     FIELD_CAPTION,
-    "Ответы:",
+    ANSWERS_CAPTION,
     "1.В потере металлами при освещении отрицательного заряда",
     "2.В освобождении электронов в полупроводниках и диэлектриках под действием света",
 ]
@@ -127,7 +126,7 @@ def main(argv):
         fail(__doc__)
     pid = int(argv[0])
     answers = ["" if word == "-" else word for word in argv[1].split()]
-    expected = sum(given == right for given, right in zip(answers, KEY))
+    expected = right_answers_among(answers)
 
     quiz = wait_for(f"application with process {pid} in the desktop's tree", lambda: find_quiz(pid))
     for n in range(1, 16):
@@ -136,10 +135,11 @@ def main(argv):
         check_window(n, window)
         answer(window, answers[n - 1])
 
-    result = wait_for('"Результат" shown alone', lambda: window_shown_alone(quiz, title_of(16)))
+    title = title_of(16)
+    result = wait_for(f'"{title}" shown alone', lambda: window_shown_alone(quiz, title))
     labels = reading_order(result)
-    if labels != ["правильных ответов:", str(expected)]:
-        fail(f'the result reads {labels}, not ["правильных ответов:", "{expected}"]')
+    if labels != [COUNT_CAPTION, str(expected)]:
+        fail(f'the result reads {labels}, not ["{COUNT_CAPTION}", "{expected}"]')
     print(f"ok: the result window reads {expected} right answers")
 
 

@@ -54,6 +54,6 @@ play() {
     echo "ok: $run; the program exited with 0"
 }
 
-play all-right "1 1 2 3 1 3 1 2 1 1 2 1 3 2 2"
+play all-right "${QUIZ_KEY[*]}"
 # Wrong on questions 1 and 8 and nothing typed on 12: 12 right.
 play wrong-1-8-empty-12 "2 1 2 3 1 3 1 3 1 1 2 - 3 2 2"

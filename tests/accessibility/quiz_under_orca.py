@@ -15,7 +15,10 @@ tells where the answer goes; that control must be named with its role, by Orca 4
 alike. What the window shows is read from the
 accessibility tree, so the speech is held against the texts on the screen. Then it answers
 as a learner would, with real key presses: each key goes down, the script waits until
-Orca's log shows that Orca handled it, and then the key goes up. On the result window
+Orca's log shows that Orca handled it, and then the key goes up; before the key that
+submits, the field must hold the answer typed. On question 12 the learner also reads the
+document: Tab from the field into it and Down line by line, and Orca must say each line it
+reaches, down to the first line of item 2. On the result window
 Orca must say "правильных ответов:" and the count of right answers among those typed.
 
 What Orca said on arrival at each window is printed, window by window.
@@ -40,12 +43,12 @@ import time
 
 import pyatspi
 from gi.repository import GLib
-from Xlib import X, XK, display
-from Xlib.ext import xtest
+from quiz_tree import DOCUMENT_LINES, children_with_role, reading_order
+from quiz_facts import BUTTON_CAPTION, COUNT_CAPTION, FIELD_CAPTION, FIELD_FIRST, KEY
+from quiz_facts import right_answers_among, title_of
+from xtest_keys import XTestKeys
 
-from quiz_tree import KEY, children_with_role, reading_order, title_of
-
-FIELD_FIRST = {1, 3, 8}  # the windows that open with the caret in the field
+DOCUMENT_WINDOW = 12  # the window whose answers are a document, read line by line
 WAIT_SECONDS = 20  # for Orca to speak or to handle a key; the machine may be busy
 # The pace of a calm learner: a pause before every key, and a while on every window.
 CALM_KEY_SECONDS = 0.6
@@ -56,9 +59,6 @@ SETTLE_SECONDS = 1.5  # for a window that one repeat too many would show to appe
 QUIET_SECONDS = 0.5  # after the last expected words, for the rest of what Orca says
 POLL_SECONDS = 0.02
 
-FIELD_NAME = "номер ответа"
-BUTTON_NAME = "Следующий вопрос"
-COUNT_CAPTION = "правильных ответов:"
 # What Orca says after a window's title: the role, a word or two in any script, for the
 # role names are the accessibility library's translations and a machine may lack them.
 # Orca 43 ends it with a full stop, Orca 48 does not.
@@ -107,6 +107,11 @@ class OrcaLog:
         # A speech entry is whole once Orca has written the line after it.
         return len(self.entries)
 
+    def unfinished(self):
+        """The entry and the line being written, which are known to be whole only once the
+        next begins: a while, where Orca has nothing more to do."""
+        return [self._pending, self._partial]
+
     def wait_for(self, what, found, start, wait_seconds=WAIT_SECONDS):
         """Polls until found(entries[start:]) is true; returns it."""
         deadline = time.monotonic() + wait_seconds
@@ -145,24 +150,6 @@ class OrcaLog:
 
 def utterances(entries):
     return [match.group(1) for match in map(SPEECH.match, entries) if match]
-
-
-class XTestKeys:
-    """Keys pressed through the X server's XTEST extension, named by their X key names."""
-
-    def __init__(self):
-        self._display = display.Display()
-
-    def code(self, name):
-        """The key's code, as Orca logs it."""
-        keycode = self._display.keysym_to_keycode(XK.string_to_keysym(name))
-        if not keycode:
-            fail(f"the keyboard has no key {name}")
-        return keycode
-
-    def send(self, name, down):
-        xtest.fake_input(self._display, X.KeyPress if down else X.KeyRelease, self.code(name))
-        self._display.sync()
 
 
 class Keyboard:
@@ -255,7 +242,7 @@ def option_number(text):
 
 def what_the_window_shows(n, window):
     """The texts Orca must say on arrival, in that order, as the window shows them."""
-    labels = [text for text in reading_order(window) if text != FIELD_NAME]
+    labels = [text for text in reading_order(window) if text != FIELD_CAPTION]
     # Top down: the heading, the question, "Ответы:" and then the answers in two columns.
     _heading, prompt, answers_caption, *options = labels
     if not prompt.startswith(f" ВОПРОС {n}:"):
@@ -275,16 +262,16 @@ def what_the_window_shows(n, window):
 def what_has_the_focus(n, window, orca_48):
     """What Orca must say of the control that has the focus when the window appears."""
     if n in FIELD_FIRST:
-        return [FIELD_NAME]
+        return [FIELD_CAPTION]
     (button,) = children_with_role(window, pyatspi.ROLE_PUSH_BUTTON)
     # Its description tells where the answer goes.
-    if button.name != BUTTON_NAME or FIELD_NAME not in button.description:
+    if button.name != BUTTON_CAPTION or FIELD_CAPTION not in button.description:
         fail(f"{window.name}: the button is {button.name!r}, described {button.description!r}")
     # Orca 48 handles the key that opened the window only after the window's activation and
     # then takes the focused button for the object of that key without a word, so that its
     # focus event is no change to it; the window's text, which it says, ends with the button
     # (focused_control_named checks the name and role).
-    return [button.description] if orca_48 else [BUTTON_NAME, button.description]
+    return [button.description] if orca_48 else [BUTTON_CAPTION, button.description]
 
 
 def focused_control_named(n, said):
@@ -292,7 +279,7 @@ def focused_control_named(n, said):
     role: the field by its caption, the button by its caption, each followed by the role's
     words, on a line of its own. A learner who does not hear that the button has the focus
     types a digit that goes nowhere."""
-    name = FIELD_NAME if n in FIELD_FIRST else BUTTON_NAME
+    name = FIELD_CAPTION if n in FIELD_FIRST else BUTTON_CAPTION
     named = re.compile(re.escape(name) + ",?" + ROLE_AFTER_TITLE.pattern)
     return any(named.fullmatch(line) for utterance in said for line in utterance.split("\n"))
 
@@ -343,18 +330,70 @@ def report(title, said):
     sys.stdout.flush()
 
 
-def answer(keyboard, n, text, return_up_as_left=False):
+def same_words(spoken, line):
+    """Whether the line is said in the utterance, its runs of spaces as one."""
+    return " ".join(line.split()) in " ".join(spoken.split())
+
+
+def read_document(log, keyboard):
+    """From the field, Tab into question 12's document and Down line by line to item 2:
+    Orca must say each line the caret reaches, line 2 at the first Down and item 2's first
+    line at the sixth (the empty line 6 is said as Orca says one). What Orca said is
+    printed."""
+    start = log.poll()
+    keyboard.press("Tab")
+    log.wait_until_quiet()
+    said = {"Tab": utterances(log.entries[start:])}
+    for line in range(2, 8):
+        start = log.poll()
+        keyboard.press("Down")
+        text = DOCUMENT_LINES[line - 1]
+
+        def line_said(new, text=text):
+            return any(not text.strip() or same_words(said, text) for said in utterances(new))
+
+        log.wait_for(f"speech of the document's line {line} {text!r} after Down", line_said, start)
+        log.wait_until_quiet()
+        said[f"Down to line {line}"] = utterances(log.entries[start:])
+    print(f"== {title_of(DOCUMENT_WINDOW)}: the document")
+    for key, spoken in said.items():
+        print(f"  {key}: {spoken}")
+    sys.stdout.flush()
+
+
+def field_holds(window, text):
+    """Waits until the window's field holds the text, as the accessibility tree shows it:
+    a key that never reached the field fails here, not as a count that is one short."""
+    (field,) = children_with_role(window, pyatspi.ROLE_TEXT)
+    deadline = time.monotonic() + WAIT_SECONDS
+    while (held := field.queryText().getText(0, -1)) != text:
+        if time.monotonic() > deadline:
+            fail(f"{window.name}: the field holds {held!r}, not the {text!r} typed")
+        time.sleep(POLL_SECONDS)
+
+
+def answer(keyboard, window, n, text, log, return_up_as_left=False):
     """Answers window n. With return_up_as_left, Return goes up just as Orca 43 takes the
     window's deactivation off its queue."""
-    if n in FIELD_FIRST:
+    if n == DOCUMENT_WINDOW:
+        # The field, the document read down to item 2, and a Tab on to the button.
+        keyboard.press("Tab")
+        keyboard.type(text)
+        field_holds(window, text)
+        read_document(log, keyboard)
+        keyboard.press("Tab")
+        keyboard.submit("space")
+    elif n in FIELD_FIRST:
         keyboard.type(text)
         keyboard.press("Tab")
+        field_holds(window, text)
         left = DEQUEUED_DEACTIVATION.format(title=title_of(n)) if return_up_as_left else None
         keyboard.submit("Return", up_after=left)
     else:
         keyboard.press("Tab")
         keyboard.type(text)
         keyboard.press("Shift_L", "Tab")
+        field_holds(window, text)
         keyboard.submit("space")
 
 
@@ -394,7 +433,7 @@ def main(argv, keys=None):
     pid = int(argv[0])
     log = OrcaLog(argv[1])
     answers = ["" if word == "-" else word for word in argv[2].split()]
-    expected_count = sum(given == right for given, right in zip(answers, KEY))
+    expected_count = right_answers_among(answers)
     keyboard = Keyboard(log, keys or XTestKeys(), CALM_KEY_SECONDS if calm else 0.0)
     log.poll()
     orca_48 = any(entry.startswith(ORCA_48_STARTED) for entry in log.entries)
@@ -408,11 +447,11 @@ def main(argv, keys=None):
     if quick:
         # form1 right, every later window submitted empty, each Return pressed at once.
         answers = [KEY[0]] + [""] * 14
-        expected_count = 1
+        expected_count = right_answers_among(answers)
     if held:
         # Form2 is submitted by the held key, empty.
         answers[1] = ""
-        expected_count = sum(given == right for given, right in zip(answers, KEY))
+        expected_count = right_answers_among(answers)
     start = 0
     for n in range(1, 16):
         title = title_of(n)
@@ -439,7 +478,8 @@ def main(argv, keys=None):
         if held and n == 2:
             hold_return(quiz, keyboard)
         else:
-            answer(keyboard, n, answers[n - 1], return_up_as_left=held and not orca_48)
+            answer(keyboard, window, n, answers[n - 1], log,
+                   return_up_as_left=held and not orca_48)
 
     title = title_of(16)
     window = shown_window(quiz, title)

@@ -37,7 +37,7 @@ class RemoteDesktopKeys:
     def __init__(self):
         self._bus = Gio.bus_get_sync(Gio.BusType.SESSION)
         self._xwayland = display.Display()
-        self._session = None  # made for the first key, when the window to have it is up
+        self._session = None  # made by bind() or for the first key
 
     def _start(self):
         (self._session,) = self._call(
@@ -72,9 +72,13 @@ class RemoteDesktopKeys:
             fail(f"the keyboard has no key {name}")
         return keycode
 
-    def send(self, name, down):
+    def bind(self):
+        """Starts the session, whose keyboard mutter adds to its seat."""
         if self._session is None:
             self._start()
+
+    def send(self, name, down):
+        self.bind()
         self._notify(name, down)
 
 

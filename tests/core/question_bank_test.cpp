@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <question_bank.h>
+#include <quiz_facts.h>
 
 #include <algorithm>
 #include <set>
@@ -21,17 +22,13 @@ std::u16string digitsOf(std::size_t number) {
     return {digits.begin(), digits.end()};
 }
 
-std::string expectedWindowName(std::size_t number) {
-    return number == 1 ? "form1" : "Form" + std::to_string(number);
-}
-
 TEST(QuestionBankTest, NumbersWindowsAndButtonsFollowTheOrder) {
     ASSERT_EQ(bank().questionCount(), 15u);
     for (std::size_t n = 1; n <= 15; ++n) {
         SCOPED_TRACE("question " + std::to_string(n));
         const Question& question = bank().questionAt(n);
         EXPECT_EQ(question.number, n);
-        EXPECT_EQ(question.windowName, expectedWindowName(n));
+        EXPECT_EQ(question.windowName, quiz_facts::windows[n - 1]);
         EXPECT_EQ(question.buttonName, n == 1 ? "Command1" : n == 2 ? "Command2" : "Command3");
     }
     EXPECT_THROW(bank().questionAt(0), std::out_of_range);
@@ -39,10 +36,10 @@ TEST(QuestionBankTest, NumbersWindowsAndButtonsFollowTheOrder) {
 }
 
 TEST(QuestionBankTest, CorrectAnswersAreSingleDigits) {
-    std::u16string answers;
-    for (std::size_t n = 1; n <= 15; ++n)
-        answers += bank().questionAt(n).correctAnswer;
-    EXPECT_EQ(answers, u"112313121121322");
+    for (std::size_t n = 1; n <= 15; ++n) {
+        SCOPED_TRACE("question " + std::to_string(n));
+        EXPECT_EQ(bank().questionAt(n).correctAnswer, quiz_facts::rightAnswers[n - 1]);
+    }
 }
 
 TEST(QuestionBankTest, OptionsAreNumberedFromOneAndShownByDistinctLabels) {
@@ -139,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(QuestionBankTest, CaptionsChangeCaseAfterQuestionFour) {
     for (std::size_t n = 1; n <= 15; ++n)
-        EXPECT_EQ(bank().questionAt(n).caption, (n <= 4 ? u"вопрос " : u"Вопрос ") + digitsOf(n));
+        EXPECT_EQ(bank().questionAt(n).caption, quiz_facts::titles[n - 1]) << "question " << n;
 }
 
 TEST(QuestionBankTest, EveryPromptStartsWithItsNumber) {

@@ -1,6 +1,7 @@
 #include "fake_window_layer.h"
 
 #include <gtest/gtest.h>
+#include <quiz_facts.h>
 #include <quiz_run.h>
 
 #include <array>
@@ -13,7 +14,7 @@ using quiz::QuestionBank;
 using quiz::QuizRun;
 
 std::string windowOf(std::size_t number) {
-    return std::string(QuestionBank::standard().questionAt(number).windowName);
+    return std::string(quiz_facts::windows[number - 1]);
 }
 
 struct AnswerCase {
@@ -76,7 +77,7 @@ RunCase everywhere(const char* name, std::u16string_view text, std::uint8_t expe
 RunCase correctFrom(const char* name, std::size_t first, std::uint8_t expected) {
     RunCase run{name, {}, expected};
     for (std::size_t n = first; n <= 15; ++n)
-        run.typed[n - 1] = QuestionBank::standard().questionAt(n).correctAnswer;
+        run.typed[n - 1] = quiz_facts::rightAnswers[n - 1];
     return run;
 }
 
@@ -91,7 +92,7 @@ TEST_P(WholeRunTest, CountsTheMatchingAnswersAndVisitsEveryWindowOnce) {
         windows.answers[windowOf(n)] = std::u16string(GetParam().typed[n - 1]);
         run.submitAnswer(n);
         expectedCalls.push_back("hide " + windowOf(n));
-        expectedCalls.push_back("show " + (n < 15 ? windowOf(n + 1) : "Form16"));
+        expectedCalls.push_back("show " + windowOf(n + 1));
     }
     EXPECT_EQ(run.getCorrectCount(), GetParam().expectedCount);
     EXPECT_EQ(windows.calls, expectedCalls);

@@ -3,6 +3,9 @@
 // stay in the session's locale. Qt 6.8 would say four lines here; Qt 6.4 says nothing
 // either way, so there the character types left as they were show the fault. Each case
 // starts in a process of its own, since a process has one locale and one QApplication.
+// The sessions' locales are compiled first from Debian's locales package, into a folder
+// of the test's own that LOCPATH names, so that every case runs on any machine with that
+// package, whichever locales it has installed.
 //
 // Usage: session_locale_test [CASE]   (without a case, every case in turn)
 
@@ -16,7 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <langinfo.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,8 +45,26 @@ constexpr Case cases[] = {
     {.name = "LANG=C",          .session = "LANG=C",                  .characterTypes = "C.UTF-8",     .messages = "C"},
     {.name = "LANG=POSIX",      .session = "LANG=POSIX",              .characterTypes = "C.UTF-8",     .messages = "C"},
     {.name = "LC_CTYPE=C",      .session = "LANG=C.UTF-8 LC_CTYPE=C", .characterTypes = "C.UTF-8",     .messages = "C.UTF-8"},
-    // Where the system has these locales (Debian's locales-all).
+    // The language's own UTF-8 form comes before C.UTF-8, with its variant dropped.
     {.name = "ru_RU.KOI8-R",    .session = "LANG=ru_RU.KOI8-R",       .characterTypes = "ru_RU.UTF-8", .messages = "ru_RU.KOI8-R"},
+    {.name = "ru_RU.CP1251",    .session = "LANG=ru_RU.CP1251",       .characterTypes = "ru_RU.UTF-8", .messages = "ru_RU.CP1251"},
+    {.name = "de_DE@euro",      .session = "LANG=de_DE@euro",         .characterTypes = "de_DE.UTF-8", .messages = "de_DE@euro"},
+    {.name = "LC_CTYPE=ru_RU.KOI8-R", .session = "LANG=ru_RU.UTF-8 LC_CTYPE=ru_RU.KOI8-R", .characterTypes = "ru_RU.UTF-8", .messages = "ru_RU.UTF-8"},
+};
+
+// What the cases need beyond C and C.UTF-8, which every Debian system has: localedef's
+// source, its character map and the locale's name.
+struct Compiled {
+    const char* source;
+    const char* characterMap;
+    const char* name;
+};
+constexpr Compiled compiled[] = {
+    {"ru_RU", "UTF-8", "ru_RU.UTF-8"},
+    {"ru_RU", "KOI8-R", "ru_RU.KOI8-R"},
+    {"ru_RU", "CP1251", "ru_RU.CP1251"},
+    {"de_DE", "UTF-8", "de_DE.UTF-8"},
+    {"de_DE@euro", "ISO-8859-15", "de_DE@euro"},
 };
 // clang-format on
 
@@ -87,7 +111,7 @@ int startIn(const Case& session, char* program) {
     qInstallMessageHandler(keep);
     int argc = 1;
     char* argv[] = {program, nullptr};
-    const auto app = quiz::desktop::startInDesktopSession(argc, argv);
+    const auto app = quiz::desktop::startInDesktopSession<QGuiApplication>(argc, argv);
 
     QStringList faults;
     const QByteArray characterTypes = std::setlocale(LC_CTYPE, nullptr);
@@ -107,8 +131,38 @@ int startIn(const Case& session, char* program) {
     return EXIT_FAILURE;
 }
 
+// Compiles the cases' locales into folder, quietly; a case whose locale is missing after
+// all is skipped and says so.
+void compileLocales(const std::filesystem::path& folder) {
+    for (const Compiled& locale : compiled) {
+        const std::string output = (folder / locale.name).string();
+        const pid_t child = fork();
+        if (child == 0) {
+            const char* argv[] = {"localedef",         "-i",           locale.source, "-f",
+                                  locale.characterMap, output.c_str(), nullptr};
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            execvp("localedef", const_cast<char**>(argv));
+            std::_Exit(127);
+        }
+        int status = 0;
+        if (child > 0)
+            waitpid(child, &status, 0);
+    }
+}
+
 // Each case in a fresh process, this program started again with the case's name.
 int startInEach(char* program) {
+    std::string folder = (std::filesystem::temp_directory_path() / "session_locale.XXXXXX");
+    if (!mkdtemp(folder.data())) {
+        std::printf("FAIL: no folder for the locales\n");
+        return EXIT_FAILURE;
+    }
+    compileLocales(folder);
+    // Before any case starts and with no other thread: the cases look for their locales
+    // there first, then in the system's locale folder (never in its archive).
+    setenv("LOCPATH", folder.c_str(), 1);
     int failed = 0;
     for (const Case& session : cases) {
         std::fflush(stdout);
@@ -131,6 +185,7 @@ int startInEach(char* program) {
             ++failed;
         }
     }
+    std::filesystem::remove_all(folder);
     return failed == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

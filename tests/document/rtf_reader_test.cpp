@@ -88,6 +88,41 @@ TEST(AnswerDocumentTest, LinesJoinedAtTheirBreaksGiveTheParagraphs) {
     EXPECT_LE(lines.back().topHundredthsMm + 395, answerDocumentHeightHundredthsMm);
 }
 
+// A caret in the document's text finds the line it is drawn on: each line's span starts
+// with its text and reaches the next line's start, taking in the space drawn on neither
+// line after line 2 and each paragraph's line feed.
+TEST(AnswerDocumentTest, LineSpansCoverTheTextLineByLine) {
+    const Paragraphs paragraphs = decodedAnswerDocument();
+    ASSERT_EQ(paragraphs.size(), 3u);
+    const std::u16string text = paragraphs[0] + u"\n" + paragraphs[1] + u"\n" + paragraphs[2];
+    const auto spans = answerDocumentLineSpans(text);
+    ASSERT_TRUE(spans.has_value());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < spans->size(); ++i) {
+        const auto [start, end] = (*spans)[i];
+        const std::u16string_view drawn = answerDocumentLines[i].text;
+        EXPECT_EQ(start, next) << "line " << i + 1;
+        EXPECT_EQ(std::u16string_view(text).substr(start, drawn.size()), drawn) << "line " << i + 1;
+        // What follows the drawn text up to the next line: nothing, one space or a line feed.
+        const std::u16string rest = text.substr(start + drawn.size(), end - start - drawn.size());
+        const std::u16string expected = i == 1 ? u" " : (i == 4 || i == 5) ? u"\n" : u"";
+        EXPECT_EQ(rest, expected) << "line " << i + 1;
+        next = end;
+    }
+    EXPECT_EQ(next, text.size());
+}
+
+// A text that does not break into the drawn lines gets no spans, rather than wrong ones.
+TEST(AnswerDocumentTest, LineSpansRefuseAnotherText) {
+    const Paragraphs paragraphs = decodedAnswerDocument();
+    ASSERT_EQ(paragraphs.size(), 3u);
+    const std::u16string text = paragraphs[0] + u"\n" + paragraphs[1] + u"\n" + paragraphs[2];
+    EXPECT_FALSE(answerDocumentLineSpans(u"").has_value());
+    EXPECT_FALSE(answerDocumentLineSpans(text + u"x").has_value());
+    EXPECT_FALSE(answerDocumentLineSpans(text.substr(0, text.size() - 1)).has_value());
+    EXPECT_FALSE(answerDocumentLineSpans(paragraphs[0] + u"\n" + paragraphs[2]).has_value());
+}
+
 struct DecodeCase {
     const char* name;
     std::string rtf;

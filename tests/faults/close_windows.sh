@@ -24,8 +24,6 @@ tool="$here/../e2e/x_window_tool.py"
 source "$here/../x_session.sh"
 case_label="$case_name, $how"
 
-readonly KEY=(1 1 2 3 1 3 1 2 1 1 2 1 3 2 2) # the right answers to questions 1..15
-readonly FIELD_FIRST=" 1 3 8 "                # windows that open with the caret in the field
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/close_windows.XXXXXX") || exit 1
 
@@ -57,10 +55,10 @@ count_visible() { # the number of visible windows of the quiz
 
 type_answer() { # number window-id: the right answer into the field, the focus left there
     give_focus "$2"
-    if [[ $FIELD_FIRST != *" $1 "* ]]; then
+    if ! field_first "$1"; then
         xdotool key Tab || fail "xdotool could not send the keys"
     fi
-    xdotool type "${KEY[$1 - 1]}" || fail "xdotool could not send the keys"
+    xdotool type "${QUIZ_KEY[$1 - 1]}" || fail "xdotool could not send the keys"
 }
 
 answer() { # number: answer the question on its window and wait for the next one
@@ -69,7 +67,7 @@ answer() { # number: answer the question on its window and wait for the next one
     wid=$(wait_for_window "$1") || exit 1
     type_answer "$1" "$wid"
     # Back to the button: on Form12 Tab from the field goes on to OLE1.
-    if [[ $FIELD_FIRST == *" $1 "* ]]; then
+    if field_first "$1"; then
         xdotool key Tab Return
     else
         xdotool key shift+Tab Return

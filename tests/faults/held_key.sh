@@ -2,9 +2,10 @@
 # Holds a key for two seconds on a window of the real quiz whose button has the focus, on a
 # private Xvfb with the server's own auto-repeat, and checks that exactly one question was
 # submitted: the next window is shown and none after it. Three holds in a row, on Form4,
-# Form5 and Form6, so a second hold after the release submits again. With "busy", every
-# processor runs a busy loop meanwhile: the load under which the toolkit may take a repeated
-# key for a new press.
+# Form5 and Form6, so a second hold after the release submits again; the next window opens
+# on its button each time, so every repeat of the held key reaches a button. With "busy",
+# every processor runs a busy loop meanwhile: the load under which the toolkit may take a
+# repeated key for a new press.
 #
 # Usage: held_key.sh PATH-TO-light-quanta-quiz KEY LOAD
 #   KEY   Return, KP_Enter or space (an X key name, as xdotool takes it)
@@ -34,15 +35,20 @@ clean_up_on_exit
 
 start_quiz_privately "$app"
 
-# form1 and Form3 open with the caret in the field, Form2 on the button.
-n=0
-for keys in "Tab Return" "Return" "Tab Return"; do
-    n=$((n + 1))
+for n in 4 5 6 7; do
+    field_first "$n" && fail "window $n opens in the field: a repeat there would press nothing"
+done
+
+# Questions 1 to 3 submitted empty: a Tab first where the window opens in the field.
+for n in 1 2 3; do
     step="question $n"
     wid=$(wait_for_window "$n") || exit 1
     give_focus "$wid"
-    # shellcheck disable=SC2086 # one key name per word
-    xdotool key $keys || fail "xdotool could not send the keys"
+    if field_first "$n"; then
+        xdotool key Tab Return
+    else
+        xdotool key Return
+    fi || fail "xdotool could not send the keys"
 done
 
 if [[ $load == busy ]]; then

@@ -18,9 +18,14 @@ SESSION is the desktop session the quiz meets:
   bus-absent  (the default) a runtime folder, and a session bus address naming no bus
   no-bus      a runtime folder without a bus socket, and no session bus address
   no-runtime  neither a runtime folder nor a session bus address
+  relative-runtime  a runtime folder named by a relative path, which names none, and no
+              session bus address; the program starts in its home folder
   autolaunch  a runtime folder without a bus socket, and an address with which libdbus
               would launch a bus of its own (autolaunch:)
   a11y-autolaunch  the same for the accessibility bus alone (AT_SPI_BUS_ADDRESS)
+  foreign-bus a runtime folder whose bus socket belongs to another user, and no session
+              bus address: that is no bus of the learner's, and libdbus would launch one
+              (needs root to give the socket away; skipped with status 77 otherwise)
 Needs: strace, Xvfb (xvfb), xdotool, fc-list (fontconfig), and a python3 with Xlib
 (python3-xlib) for the tools.
 """
@@ -29,17 +34,23 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
 import time
 from pathlib import Path
 
-KEY = "1 1 2 3 1 3 1 2 1 1 2 1 3 2 2".split()  # the right answers to questions 1..15
-FIELD_FIRST = {1, 3, 8}  # windows that open with the caret in the answer field
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from quiz_facts import FIELD_FIRST, KEY, title_of  # noqa: E402
+
 WAIT_SECONDS = 30  # strace, and the sanitizers in that build, slow the program down
 EXIT_SECONDS = 30
-SESSIONS = ("bus-absent", "no-bus", "no-runtime", "autolaunch", "a11y-autolaunch")
+SESSIONS = ("bus-absent", "no-bus", "no-runtime", "relative-runtime", "autolaunch",
+            "a11y-autolaunch", "foreign-bus")
+NAMES_NO_RUNTIME = ("no-runtime", "relative-runtime")  # sessions given no runtime folder
+SKIPPED = 77
+NOBODY = 65534  # Debian's user and group nobody
 SNOWMAN = "\u2603"  # in none of the quiz's faces, in DejaVu Sans
 # Every process of the run inherits it, so one left behind is found by its environment.
 RUN_MARK = "QUIZ_UNDER_STRACE_RUN"
@@ -165,7 +176,7 @@ def given_folders(work, session):
     """The home, temporary and runtime folders the program is given, empty; no runtime
     folder for a session that names none."""
     folders = [work / "home", work / "tmp"]
-    if session != "no-runtime":
+    if session not in NAMES_NO_RUNTIME:
         folders.append(work / "runtime")
     return folders
 
@@ -187,7 +198,9 @@ def program_environment(work, display, session):
     for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "XAUTHORITY", "XDG_RUNTIME_DIR",
                  "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
         env.pop(name, None)
-    if session != "no-runtime":
+    if session == "relative-runtime":
+        env["XDG_RUNTIME_DIR"] = "runtime"
+    elif session != "no-runtime":
         env["XDG_RUNTIME_DIR"] = str(work / "runtime")
     if session == "bus-absent":
         # A desktop session names a bus; this one is not there, so the toolkit's
@@ -199,6 +212,12 @@ def program_environment(work, display, session):
     if session == "a11y-autolaunch":
         # The toolkit's accessibility bridge connects to this address itself.
         env["AT_SPI_BUS_ADDRESS"] = "autolaunch:"
+    if session == "foreign-bus":
+        # Someone else's socket where the learner's bus would be; no one listens on it.
+        bus = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        bus.bind(str(work / "runtime" / "bus"))
+        bus.close()
+        os.chown(work / "runtime" / "bus", NOBODY, NOBODY)
     return env
 
 
@@ -236,12 +255,6 @@ def xdotool(*args, check=True):
     if check and result.returncode != 0:
         raise Failure(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
     return result.stdout
-
-
-def title_of(number):
-    if number <= 4:
-        return f"вопрос {number}"
-    return f"Вопрос {number}" if number <= 15 else "Результат"
 
 
 def visible_windows(title):
@@ -587,6 +600,9 @@ def main(argv):
     session = argv[2] if len(argv) == 3 else SESSIONS[0]
     if not os.access(app, os.X_OK) or not tool.is_file() or session not in SESSIONS:
         raise Failure(f"usage: quiz_under_strace.py APP TOOL [SESSION] (got {argv})")
+    if session == "foreign-bus" and os.geteuid() != 0:
+        say("skipped: only root can give the bus socket to another user")
+        return SKIPPED
     for command in ("strace", "Xvfb", "xdotool", "fc-list"):
         if not shutil.which(command):
             raise Failure(f"{command} is not installed")
@@ -604,6 +620,7 @@ def main(argv):
         xvfb, display = start_xvfb(work)
         os.environ["DISPLAY"] = f":{display}"  # for xdotool and the tool
         env = program_environment(work, display, session)
+        given = files_in(given_folders(work, session))
         say(f"session: {session}")
         # -ff writes one file per process and thread, so no call is split across lines;
         # -y names the file behind each descriptor; seccomp stops only at traced calls.
@@ -612,7 +629,8 @@ def main(argv):
                 ["strace", "-ff", "-qq", "-y", "-s", "4096", "--seccomp-bpf",
                  "-e", f"trace={TRACED_CALLS}", "-e", "signal=none",
                  "-o", str(work / "trace"), str(app)],
-                env=env, stdout=log, stderr=log, start_new_session=True)
+                env=env, stdout=log, stderr=log, start_new_session=True,
+                cwd=work / "home" if session == "relative-runtime" else None)
         play(program, tool_python, tool, work)
         try:
             status = program.wait(EXIT_SECONDS)
@@ -632,13 +650,13 @@ def main(argv):
             for pid, command in left:
                 say(f"  {pid} {command}")
             failed = True
-        made = files_in(given_folders(work, session))
+        made = [path for path in files_in(given_folders(work, session)) if path not in given]
         if made:
             say(f"FAIL: {len(made)} files were made in the folders the program was given:")
             for path in made:
                 say(f"  {path}")
             failed = True
-        runtime = work / "runtime" if session != "no-runtime" else None
+        runtime = None if session in NAMES_NO_RUNTIME else work / "runtime"
         analysis = analyse(work, app, display, runtime, faces, lookup)
         report(analysis)
         if analysis.offences:

@@ -1,12 +1,17 @@
 #include "quiz_app_fixture.h"
+#include "quiz_facts_qt.h"
 
+#include <answer_document.h>
 #include <answer_illustrations.h>
 #include <qt_text.h>
 #include <question_bank.h>
 #include <quiz_fonts.h>
+#include <read_on_arrival.h>
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QKeyCombination>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -17,7 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString windowName(int question) {
-    return question == 1 ? u"form1"_s : u"Form%1"_s.arg(question);
+    return quiz_facts::windowOf(question);
 }
 
 QAccessibleInterface* accessibleOf(QObject* object) {
@@ -57,9 +62,10 @@ private Q_SLOTS:
     }
 
     // Each window is a window named by its title (with Qt 6.8 a dialog whose text is the
-    // title and then the description, what Orca 48 says of it on arrival), every control of
-    // it is one of its accessible children, and every label reads as static text with its
-    // own text.
+    // title and then what is read on arrival, what Orca 48 says of it on arrival, and whose
+    // description, which Orca 48 shows on its braille line, is the same in one line after
+    // the focused control), every control of it is one of its accessible children, and
+    // every label reads as static text with its own text.
     void windowsAndLabels() {
         QFETCH(QString, window);
         QuizUnderTest quiz;
@@ -70,14 +76,19 @@ private Q_SLOTS:
         QAccessibleTextInterface* text = accessibleWindow->textInterface();
         QVERIFY(text);
         // Then where the focus is, for Orca 48 (ui/quiz_accessibility.cpp).
-        const QString focusLine =
-            window == u"Form16"_s ? QString()
-            : shown->focusWidget()->inherits("QLineEdit")
-                ? u"\nномер ответа, поле ввода."_s
-                : u"\nСледующий вопрос, кнопка.\nНомер ответа вводится в поле «номер ответа»."_s;
+        const QString focused = window == u"Form16"_s ? QString()
+                                : shown->focusWidget()->inherits("QLineEdit")
+                                    ? u"номер ответа, поле ввода."_s
+                                    : u"Следующий вопрос, кнопка."_s;
+        const QString hint = focused.startsWith(u"Следующий")
+                                 ? u"\nНомер ответа вводится в поле «номер ответа»."_s
+                                 : QString();
+        const QString focusLine = focused.isEmpty() ? QString() : u'\n' + focused + hint;
+        QString reading = dynamic_cast<const quiz::ui::ReadOnArrival&>(*shown).readOnArrival();
         QCOMPARE(text->text(0, text->characterCount()),
-                 shown->windowTitle() + u'\n' + accessibleWindow->text(QAccessible::Description) +
-                     focusLine);
+                 shown->windowTitle() + u'\n' + reading + focusLine);
+        QCOMPARE(accessibleWindow->text(QAccessible::Description),
+                 (focused.isEmpty() ? QString() : focused + u' ') + reading.replace(u'\n', u' '));
         QVERIFY(accessibleWindow->state().readOnly);
 #else
         QCOMPARE(accessibleWindow->role(), QAccessible::Window);
@@ -116,7 +127,7 @@ private Q_SLOTS:
         auto* caption = shown->findChild<QLabel*>(u"Label6"_s);
         QAccessibleInterface* field = accessibleOf(shown->findChild<QLineEdit*>(u"Text1"_s));
         QCOMPARE(field->role(), QAccessible::EditableText);
-        QCOMPARE(field->text(QAccessible::Name), u"номер ответа"_s);
+        QCOMPARE(field->text(QAccessible::Name), quiz_facts::text(quiz_facts::fieldCaption));
         QCOMPARE(field->text(QAccessible::Name), caption->text());
         const auto labelledBy = field->relations(QAccessible::Label);
         QCOMPARE(labelledBy.size(), 1);
@@ -126,7 +137,7 @@ private Q_SLOTS:
 
         QAccessibleInterface* button = accessibleOf(buttonOf(shown));
         QCOMPARE(button->role(), QAccessible::Button);
-        QCOMPARE(button->text(QAccessible::Name), u"Следующий вопрос"_s);
+        QCOMPARE(button->text(QAccessible::Name), quiz_facts::text(quiz_facts::buttonCaption));
         QVERIFY(button->state().focusable);
         QVERIFY(button->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
@@ -138,8 +149,8 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(windowName(n))) << n;
     }
 
-    // A screen reader says a window's description when the window becomes active: the
-    // question, "Ответы:" and the answers in the order of their numbers, one a line, as the
+    // A screen reader says what a window reads on arrival when the window becomes active:
+    // the question, "Ответы:" and the answers in the order of their numbers, one a line, as the
     // bank has them; question 8 has the words for its picture, question 12 the two items
     // of its document. The button tells where the answer goes.
     void windowDescribesItsQuestion() {
@@ -148,7 +159,8 @@ private Q_SLOTS:
         QWidget* shown = quiz.show(windowName(question));
         const quiz::Question& asked =
             quiz::QuestionBank::standard().questionAt(std::size_t(question));
-        QStringList expected{quiz::ui::toQString(asked.prompt), u"Ответы:"_s};
+        QStringList expected{quiz::ui::toQString(asked.prompt),
+                             quiz_facts::text(quiz_facts::answersCaption)};
         for (const quiz::AnswerOption& option : asked.options)
             expected << quiz::ui::toQString(option.text);
         if (asked.display == quiz::AnswerDisplay::Picture) {
@@ -167,7 +179,14 @@ private Q_SLOTS:
             QVERIFY(paragraphs[1].isEmpty());
             expected << paragraphs[0] << paragraphs[2];
         }
-        QCOMPARE(accessibleOf(shown)->text(QAccessible::Description), expected.join(u'\n'));
+        const QString reading =
+            dynamic_cast<const quiz::ui::ReadOnArrival&>(*shown).readOnArrival();
+        QCOMPARE(reading, expected.join(u'\n'));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Orca 43 says the window's description; with Qt 6.8 Orca 48 says the dialog's text
+        // and shows the description on its braille line (windowsAndLabels).
+        QCOMPARE(accessibleOf(shown)->text(QAccessible::Description), reading);
+#endif
 
         QAccessibleInterface* button = accessibleOf(buttonOf(shown));
         QCOMPARE(button->text(QAccessible::Description),
@@ -188,7 +207,7 @@ private Q_SLOTS:
     }
 
     // OLE1 is a read-only document with a name, whose text a screen reader reads in full
-    // and paragraph by paragraph.
+    // and line by line, as the lines are drawn.
     void documentOffersItsText() {
         QuizUnderTest quiz;
         auto* document =
@@ -208,12 +227,88 @@ private Q_SLOTS:
         QCOMPARE(text->selectionCount(), 0);
         int start = -1;
         int end = -1;
-        const QStringList paragraphs = whole.split(u'\n');
-        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end).trimmed(),
-                 paragraphs.front().trimmed());
+        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end),
+                 quiz::ui::toQString(quiz::answerDocumentLines.front().text));
+        QCOMPARE(start, 0);
         QCOMPARE(
             text->textAtOffset(text->characterCount() - 1, QAccessible::LineBoundary, &start, &end),
-            paragraphs.back());
+            quiz::ui::toQString(quiz::answerDocumentLines.back().text));
+        QCOMPARE(end, text->characterCount());
+    }
+
+    // The keys of a read-only text move the document's caret line by line through the lines
+    // drawn, from the document's start (document_over_atspi.py hears each move told). A row
+    // gives the keys and the line (1 to 11) and place the caret reaches on it: its start, its
+    // end (before the space or line feed it breaks at; on the last line the text's end), or
+    // a column from its start.
+    void documentCaretFollowsTheKeys_data() {
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column"); // -1 for the line's end
+        using K = QKeyCombination;
+        const K down(Qt::Key_Down);
+        const K up(Qt::Key_Up);
+        const K end(Qt::Key_End);
+        const K home(Qt::Key_Home);
+        QTest::newRow("Down") << QList{down} << 2 << 0;
+        QTest::newRow("Up at the start") << QList{up} << 1 << 0;
+        QTest::newRow("End") << QList{end} << 1 << -1;
+        QTest::newRow("Down End: before the space drawn on no line") << QList{down, end} << 2 << -1;
+        QTest::newRow("Down End Up: line 1 is narrower") << QList{down, end, up} << 1 << -1;
+        QTest::newRow("End Home") << QList{end, home} << 1 << 0;
+        QTest::newRow("Down x5: the empty line") << QList<K>(5, down) << 6 << 0;
+        QTest::newRow("Down x6: item 2") << QList<K>(6, down) << 7 << 0;
+        QTest::newRow("Down x20: no further than the last line") << QList<K>(20, down) << 11 << 0;
+        QTest::newRow("Ctrl+End") << QList{K(Qt::ControlModifier, Qt::Key_End)} << 11 << -1;
+        QTest::newRow("Ctrl+End Home")
+            << QList{K(Qt::ControlModifier, Qt::Key_End), home} << 11 << 0;
+        QTest::newRow("Ctrl+End Ctrl+Home")
+            << QList{K(Qt::ControlModifier, Qt::Key_End), K(Qt::ControlModifier, Qt::Key_Home)} << 1
+            << 0;
+        QTest::newRow("Right Right") << QList{K(Qt::Key_Right), K(Qt::Key_Right)} << 1 << 2;
+        QTest::newRow("Down Left: back over the line break")
+            << QList{down, K(Qt::Key_Left)} << 1 << -1;
+        // Shift would select, and there is nothing to select.
+        QTest::newRow("Shift+Down") << QList{K(Qt::ShiftModifier, Qt::Key_Down)} << 1 << 0;
+    }
+    void documentCaretFollowsTheKeys() {
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QuizUnderTest quiz;
+        QWidget* form12 = quiz.show(u"Form12"_s);
+        QVERIFY(QTest::qWaitForWindowActive(form12));
+        auto* document = form12->findChild<quiz::ui::AnswerDocumentView*>(u"OLE1"_s);
+        document->setFocus();
+        QAccessibleTextInterface* text = accessibleOf(document)->textInterface();
+        QCOMPARE(text->cursorPosition(), 0);
+
+        // The lines' starts, as the text by line gives them from the document's start.
+        QList<int> starts;
+        for (int at = 0, start = 0, end = 0; at < text->characterCount(); at = end) {
+            text->textAtOffset(at, QAccessible::LineBoundary, &start, &end);
+            QCOMPARE(start, at);
+            starts << start;
+        }
+        QCOMPARE(starts.size(), 11);
+        starts << text->characterCount() + 1; // as if a line followed the text's end
+
+        for (const QKeyCombination& key : keys)
+            QTest::keyClick(document, key.key(), key.keyboardModifiers());
+        const int lineStart = starts[line - 1];
+        const int expected = column >= 0 ? lineStart + column : starts[line] - 1;
+        QCOMPARE(text->cursorPosition(), expected);
+        int start = -1;
+        int end = -1;
+        const QString reached =
+            text->textAtOffset(expected, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, lineStart);
+        QVERIFY2(reached.startsWith(
+                     quiz::ui::toQString(quiz::answerDocumentLines[std::size_t(line - 1)].text)),
+                 qPrintable(reached));
+        // And the keys changed nothing that counts.
+        QCOMPARE(QApplication::focusWidget(), document);
+        QVERIFY(form12->findChild<QLineEdit*>(u"Text1"_s)->text().isEmpty());
     }
 
     // One press through the action is one submit: the next window, one answer counted.
@@ -259,7 +354,7 @@ private Q_SLOTS:
     void countReadsAsItsDigits_data() {
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QString>("count");
-        const QStringList correct = u"1 1 2 3 1 3 1 2 1 1 2 1 3 2 2"_s.split(u' ');
+        const QStringList correct = quiz_facts::allRightAnswers();
         QStringList allButTwo = correct;
         allButTwo[0] = allButTwo[14] = u"3"_s;
         QTest::newRow("all correct") << correct << u"15"_s;
@@ -285,10 +380,17 @@ private Q_SLOTS:
         }
         QWidget* result = quiz.window(u"Form16"_s);
         QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label2"_s)), count);
-        QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label1"_s)), u"правильных ответов:"_s);
-        // The window has nothing to focus: its description is what is heard on arrival.
-        QCOMPARE(accessibleOf(result)->text(QAccessible::Description),
-                 u"правильных ответов:\n"_s + count);
+        const QString caption = quiz_facts::text(quiz_facts::countCaption);
+        QCOMPARE(nameOf(result->findChild<QLabel*>(u"Label1"_s)), caption);
+        // The window has nothing to focus: what it reads is what is heard on arrival, its
+        // description (with Qt 6.8 in one line, for Orca 48's braille line).
+        const QString reading = caption + u'\n' + count;
+        QCOMPARE(dynamic_cast<const quiz::ui::ReadOnArrival&>(*result).readOnArrival(), reading);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QCOMPARE(accessibleOf(result)->text(QAccessible::Description), caption + u' ' + count);
+#else
+        QCOMPARE(accessibleOf(result)->text(QAccessible::Description), reading);
+#endif
     }
 };
 

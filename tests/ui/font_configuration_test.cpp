@@ -119,7 +119,8 @@ private Q_SLOTS:
         QCOMPARE(families.size(), 2);
         QCOMPARE(hintStyleOf(families[0]), FC_HINT_SLIGHT);
         QCOMPARE(hintStyleOf(families[1]), FC_HINT_NONE);
-        // The field's menu is drawn at the size the default font had, 12 points.
+        // The field's menu is drawn in the stand-in face at the 12 points that the quiz gives
+        // menus, not at the field's size, which the quiz makes the default font's.
         const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
         menu->ensurePolished();
         QCOMPARE(menu->font().pointSizeF(), 12.0);

@@ -1,6 +1,8 @@
 // No image plugin loads on the way to form1, and the picture of question 8 loads the GIF
-// plugin alone once Form8 is made. Left to guess the format, Qt would load one installed
-// plugin after another (and libjpeg, the SVG library and more with them) to ask each.
+// plugin alone once Form8 is made. Qt 6.4 and 6.8, left to guess the format, try the
+// suffix's reader first, which would load the GIF plugin alone here too; only where that
+// reader turned the content down would they load one installed plugin after another (and
+// libjpeg, the SVG library and more with them) to ask each.
 
 #include "quiz_app_fixture.h"
 

@@ -1,4 +1,5 @@
 #include "quiz_app_fixture.h"
+#include "quiz_facts_qt.h"
 
 #include <quiz_fonts.h>
 
@@ -28,15 +29,9 @@ private Q_SLOTS:
     void focusOrder_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("order");
-        const QStringList buttonFirst{u"Command3"_s, u"Text1"_s};
-        const QStringList fieldFirst{u"Text1"_s, u"Command3"_s};
-        QTest::newRow("form1") << u"form1"_s << QStringList{u"Text1"_s, u"Command1"_s};
-        QTest::newRow("Form2") << u"Form2"_s << QStringList{u"Command2"_s, u"Text1"_s};
-        QTest::newRow("Form3") << u"Form3"_s << fieldFirst;
-        for (int n : {4, 5, 6, 7, 9, 10, 11, 13, 14, 15})
-            QTest::addRow("Form%d", n) << u"Form%1"_s.arg(n) << buttonFirst;
-        QTest::newRow("Form8") << u"Form8"_s << fieldFirst;
-        QTest::newRow("Form12") << u"Form12"_s << QStringList{u"Command3"_s, u"Text1"_s, u"OLE1"_s};
+        for (int n = 1; n <= 15; ++n)
+            QTest::newRow(qPrintable(quiz_facts::windowOf(n)))
+                << quiz_facts::windowOf(n) << quiz_facts::focusOrderOf(n);
     }
 
     // The first control has the focus at showing; Tab and Shift+Tab go round and wrap.

@@ -1,4 +1,5 @@
 #include "quiz_app_fixture.h"
+#include "quiz_facts_qt.h"
 #include "quiz_keys.h"
 
 #include <quiz_fonts.h>
@@ -17,9 +18,9 @@ private Q_SLOTS:
     void wholeRunFromTheKeyboard_data() {
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QString>("shown");
-        const QStringList correct = u"1 1 2 3 1 3 1 2 1 1 2 1 3 2 2"_s.split(u' ');
+        const QStringList correct = quiz_facts::allRightAnswers();
         QStringList onlyLast(15, QString());
-        onlyLast.back() = u"2"_s;
+        onlyLast.back() = correct.back();
         QStringList allButTwo = correct;
         allButTwo[3] = allButTwo[12] = u"5"_s;
         QTest::newRow("all correct") << correct << u"15"_s;
@@ -38,26 +39,27 @@ private Q_SLOTS:
         QuizUnderTest quiz;
         quiz.run.start();
         for (int n = 1; n <= 15; ++n) {
-            QWidget* window = quiz.window(n == 1 ? u"form1"_s : u"Form%1"_s.arg(n));
+            QWidget* window = quiz.window(quiz_facts::windowOf(n));
             QVERIFY2(window && QTest::qWaitForWindowActive(window),
                      qPrintable(u"question %1"_s.arg(n)));
             answerFromKeyboard(window, answers[n - 1], n % 2 ? Qt::Key_Space : Qt::Key_Return);
         }
-        QWidget* result = quiz.window(u"Form16"_s);
+        QWidget* result = quiz.window(quiz_facts::windowOf(16));
         QVERIFY(result && result->isVisible());
-        QCOMPARE(result->windowTitle(), u"Результат"_s);
+        QCOMPARE(result->windowTitle(), quiz_facts::titleOf(16));
         auto* count = result->findChild<QLabel*>(u"Label2"_s);
         QCOMPARE(count->text(), shown);
         QCOMPARE(count->font().pointSizeF(), 30.0);
         QCOMPARE(result->findChild<QLabel*>(u"Label1"_s)->font().pointSizeF(), 13.5);
-        QCOMPARE(result->findChild<QLabel*>(u"Label1"_s)->text(), u"правильных ответов:"_s);
+        QCOMPARE(result->findChild<QLabel*>(u"Label1"_s)->text(),
+                 quiz_facts::text(quiz_facts::countCaption));
         // Both digits fit their box side by side, from its left edge.
         const QFontMetrics metrics(count->font());
         QVERIFY(metrics.horizontalAdvance(count->text()) <= count->width());
         QVERIFY(metrics.height() <= count->height());
         QCOMPARE(count->alignment(), Qt::AlignLeft | Qt::AlignTop);
         for (int n = 1; n <= 15; ++n)
-            QVERIFY(!quiz.window(n == 1 ? u"form1"_s : u"Form%1"_s.arg(n))->isVisible());
+            QVERIFY(!quiz.window(quiz_facts::windowOf(n))->isVisible());
     }
 
     void countKeepsTheWindowsFace() {

@@ -1,8 +1,10 @@
 #include "quiz_app_fixture.h"
+#include "quiz_facts_qt.h"
 
 #include <quiz_fonts.h>
 #include <stand_in_faces.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,9 +168,27 @@ const ExpectedControl expectedControls[] = {
 };
 // clang-format on
 
-const QStringList questionWindows{u"form1"_s,  u"Form2"_s,  u"Form3"_s,  u"Form4"_s,  u"Form5"_s,
-                                  u"Form6"_s,  u"Form7"_s,  u"Form8"_s,  u"Form9"_s,  u"Form10"_s,
-                                  u"Form11"_s, u"Form12"_s, u"Form13"_s, u"Form14"_s, u"Form15"_s};
+QStringList questionWindows() {
+    QStringList windows;
+    for (int n = 1; n <= 15; ++n)
+        windows << quiz_facts::windowOf(n);
+    return windows;
+}
+
+// The controls that take the focus, in the order that Tab follows from the one that has it.
+QStringList focusChain(QWidget* window) {
+    QStringList chain;
+    QWidget* control = window->focusWidget();
+    while (control && !chain.contains(control->objectName())) {
+        chain << control->objectName();
+        do
+            control = control->nextInFocusChain();
+        while (control != window->focusWidget() &&
+               (control == window || !(control->focusPolicy() & Qt::TabFocus) ||
+                !control->isEnabled() || !control->isVisibleTo(window)));
+    }
+    return chain;
+}
 
 } // namespace
 
@@ -183,14 +203,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QSize>("clientSize");
         const QSize common{525, 366};
-        QTest::newRow("form1") << u"form1"_s << u"вопрос 1"_s << QSize(582, 365);
-        QTest::newRow("Form2") << u"Form2"_s << u"вопрос 2"_s << QSize(524, 367);
-        QTest::newRow("Form3") << u"Form3"_s << u"вопрос 3"_s << QSize(525, 364);
-        QTest::newRow("Form4") << u"Form4"_s << u"вопрос 4"_s << QSize(582, 434);
-        for (int n = 5; n <= 15; ++n)
-            QTest::addRow("Form%d", n) << u"Form%1"_s.arg(n) << u"Вопрос %1"_s.arg(n)
-                                       << (n == 12 ? QSize(525, 433) : common);
-        QTest::newRow("Form16") << u"Form16"_s << u"Результат"_s << QSize(285, 156);
+        const QSize clientSizes[16]{
+            {582, 365}, {524, 367}, {525, 364}, {582, 434}, common, common, common, common,
+            common,     common,     common,     {525, 433}, common, common, common, {285, 156}};
+        for (int n = 1; n <= 16; ++n)
+            QTest::newRow(qPrintable(quiz_facts::windowOf(n)))
+                << quiz_facts::windowOf(n) << quiz_facts::titleOf(n) << clientSizes[n - 1];
     }
 
     void windowFrame() {
@@ -251,7 +269,7 @@ private Q_SLOTS:
     // A window holds exactly its listed controls, no more.
     void noOtherControls_data() {
         QTest::addColumn<QString>("window");
-        for (const QString& window : questionWindows)
+        for (const QString& window : questionWindows())
             QTest::newRow(qPrintable(window)) << window;
     }
 
@@ -274,12 +292,16 @@ private Q_SLOTS:
     void fixedTextsAndColours() {
         QuizUnderTest quiz;
         QWidget* window = quiz.show(u"Form7"_s);
-        QCOMPARE(window->findChild<QLabel*>(u"Label1"_s)->text(), u"Физика 11 Световые кванты"_s);
+        QCOMPARE(window->findChild<QLabel*>(u"Label1"_s)->text(),
+                 quiz_facts::text(quiz_facts::heading));
         QCOMPARE(window->findChild<QLabel*>(u"Label2"_s)->text(),
                  u" ВОПРОС 7: Что называется \"красной\" границей фотоэффекта ?"_s);
-        QCOMPARE(window->findChild<QLabel*>(u"Label3"_s)->text(), u"Ответы:"_s);
-        QCOMPARE(window->findChild<QLabel*>(u"Label6"_s)->text(), u"номер ответа"_s);
-        QCOMPARE(window->findChild<QPushButton*>(u"Command3"_s)->text(), u"Следующий вопрос"_s);
+        QCOMPARE(window->findChild<QLabel*>(u"Label3"_s)->text(),
+                 quiz_facts::text(quiz_facts::answersCaption));
+        QCOMPARE(window->findChild<QLabel*>(u"Label6"_s)->text(),
+                 quiz_facts::text(quiz_facts::fieldCaption));
+        QCOMPARE(window->findChild<QPushButton*>(u"Command3"_s)->text(),
+                 quiz_facts::text(quiz_facts::buttonCaption));
         auto* field = window->findChild<QLineEdit*>(u"Text1"_s);
         QVERIFY(field->text().isEmpty());
         QCOMPARE(field->palette().color(QPalette::Base), QColor(0xC0, 0xFF, 0xC0));
@@ -289,6 +311,23 @@ private Q_SLOTS:
         QCOMPARE(button->palette().color(QPalette::Button),
                  QApplication::palette(button).color(QPalette::Button));
         QVERIFY(!button->isDefault());
+    }
+
+    void focusOrder_data() {
+        QTest::addColumn<int>("question");
+        for (int n = 1; n <= 15; ++n)
+            QTest::newRow(qPrintable(quiz_facts::windowOf(n))) << n;
+    }
+
+    // The window is built with its focus order: the first control has the focus at showing
+    // and the focus chain runs through the others in order, and through nothing else.
+    void focusOrder() {
+        QFETCH(int, question);
+        QuizUnderTest quiz;
+        QWidget* shown = quiz.show(quiz_facts::windowOf(question));
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QCOMPARE(QApplication::focusWidget(), shown->focusWidget());
+        QCOMPARE(focusChain(shown), quiz_facts::focusOrderOf(question));
     }
 
     void answerLabelsShowTheBanksOptions() {

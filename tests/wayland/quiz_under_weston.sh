@@ -24,7 +24,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../x_session.sh"
 
 readonly SOCKET=quiz-wayland
-readonly ANSWERS="1 1 2 3 1 3 1 2 1 1 2 1 3 2 2" # all right
+readonly ANSWERS="${QUIZ_KEY[*]}" # all right
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quiz_under_weston.XXXXXX") || exit 1
 keep_work="logs"

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <toolkit_notes.h>
+
+#include <span>
+
 class QLineEdit;
 
-namespace quiz::desktop {
+namespace quiz::ui {
 
 // Makes the answer field show what the learner types or pastes as typed rather than as
 // empty boxes: at each change of its text an installed face is brought in for the
@@ -10,4 +14,8 @@ namespace quiz::desktop {
 // character is looked up once, all the new ones of a change together.
 void drawTypedCharacters(QLineEdit& field);
 
-} // namespace quiz::desktop
+// The toolkit's lines about the stand-in face that the field's texts make it print (see
+// holdBackToolkitNotes).
+extern const std::span<const desktop::ToolkitNote> fallbackFaceNotes;
+
+} // namespace quiz::ui

@@ -1,6 +1,7 @@
 #include "fallback_faces.h"
-#include "installed_faces.h"
-#include "stand_in_faces.h"
+
+#include <installed_faces.h>
+#include <stand_in_faces.h>
 
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -12,9 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-using namespace Qt::StringLiterals;
-
-namespace quiz::desktop {
+namespace quiz::ui {
 namespace {
 
 constexpr char32_t characterCount = 0x110000;
@@ -36,14 +35,18 @@ bool standInHas(const QRawFont& face, char32_t character) {
 // text of a script shaped by OpenType rules (Devanagari, Thai, ...) that the face does not
 // cover, before it goes on to the fallbacks: one paste of such text printed hundreds of
 // these lines. The quiz chose that face knowing it; the line says nothing to the learner.
-// Qt 6.4 says it as a warning without a category, Qt 6.8 as information in qt.text.font.db.
-void dropOpenTypeNotes() {
-    static const QtMessageHandler next = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (!text.trimmed().startsWith(u"OpenType support missing for"_s))
-                next(type, context, text);
-        });
-}
+// The field lays out a new text in the font it has before it says that the text changed,
+// so the notes come before the first fallback is found.
+constexpr std::array openTypeNotes{
+    // Qt 6.4: a warning without a category, indented.
+    desktop::ToolkitNote{.type = QtWarningMsg,
+                         .category = "default",
+                         .pattern = u"^ *OpenType support missing for "},
+    // Qt 6.8: information in the font database's category.
+    desktop::ToolkitNote{.type = QtInfoMsg,
+                         .category = "qt.text.font.db",
+                         .pattern = u"^OpenType support missing for "},
+};
 
 // The characters of `text` that the stand-in lacks and that were not looked up
 // before, each once; they count as looked up from now on.
@@ -71,7 +74,7 @@ void addFallbackFaces(QLineEdit& control, const QString& text) {
     static QStringList fallbackFamilies;
     const std::vector<char32_t> missing =
         newMissingCharacters(QRawFont::fromFont(control.font()), text);
-    for (const QString& file : installedFaceFilesFor(standInFamily(), missing)) {
+    for (const QString& file : desktop::installedFaceFilesFor(desktop::standInFamily(), missing)) {
         if (files.contains(file))
             continue;
         files.insert(file);
@@ -82,7 +85,7 @@ void addFallbackFaces(QLineEdit& control, const QString& text) {
     }
     // The faces after the first are the control's fallbacks, also for characters looked up
     // in another window: the text stays in the stand-in wherever that has it.
-    const QStringList families = QStringList{standInFamily()} + fallbackFamilies;
+    const QStringList families = QStringList{desktop::standInFamily()} + fallbackFamilies;
     if (control.font().families() == families)
         return;
     QFont font = control.font();
@@ -92,12 +95,11 @@ void addFallbackFaces(QLineEdit& control, const QString& text) {
 
 } // namespace
 
+const std::span<const desktop::ToolkitNote> fallbackFaceNotes = openTypeNotes;
+
 void drawTypedCharacters(QLineEdit& field) {
-    // The field lays out a new text in the font it has before it says that the text
-    // changed, so the toolkit's notes come before the first fallback is found.
-    dropOpenTypeNotes();
     QObject::connect(&field, &QLineEdit::textChanged, &field,
                      [&field](const QString& text) { addFallbackFaces(field, text); });
 }
 
-} // namespace quiz::desktop
+} // namespace quiz::ui
