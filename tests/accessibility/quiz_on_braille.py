@@ -23,18 +23,11 @@ import time
 import pyatspi
 
 from quiz_tree import KEY, children_with_role, reading_order, title_of
-from quiz_under_orca import (
-    BUTTON_NAME,
-    COUNT_CAPTION,
-    FIELD_FIRST,
-    FIELD_NAME,
-    ORCA_48_STARTED,
-    Keyboard,
-    OrcaLog,
-    XTestKeys,
-    find_quiz,
-    shown_window,
-)
+from quiz_facts import BUTTON_CAPTION as BUTTON_NAME
+from quiz_facts import COUNT_CAPTION, FIELD_FIRST
+from quiz_facts import FIELD_CAPTION as FIELD_NAME
+from quiz_under_orca import ORCA_48_STARTED, Keyboard, OrcaLog, find_quiz, shown_window
+from xtest_keys import XTestKeys
 
 WAIT_SECONDS = 20
 SETTLE_SECONDS = 1.0  # a line that stays this long is what the learner reads
