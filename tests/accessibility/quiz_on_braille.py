@@ -128,7 +128,7 @@ def document_read(reached):
 
 def document_lines(n, window, reached):
     """Each line the arrow keys reach shown on the display: the first by Tab, then one a
-    Down, down to item 2's."""
+    Down, past item 2's first line to the last."""
     keys = ["Tab"] + [f"Down to line {line}" for line in range(2, len(DOCUMENT_LINES) + 1)]
     shown = dict(reached.get("document", []))
     missing = [
