@@ -1,6 +1,7 @@
 """Measures the quiz against honest peers, all started the same way in the same session.
 
   run_benchmarks.py BUILD_DIR [startup] [submit] [memory] [frames] [idle] [paste] [speech]
+                   [braille]
 
 BUILD_DIR holds bin/bench_quiz (the quiz's own object files), bin/bench_bare_window (a
 bare window of form1's size), bin/bench_plain_window (the question windows in plain Qt
@@ -10,8 +11,9 @@ bin/bench_xcb_window, the same window on raw xcb, the floor for scale.
 bin/bench_script_paste times a first paste into the quiz's field in scripts the stand-in
 faces lack, against as many Cyrillic letters.
 The speech measure takes the quiz (by Space and by Return), the plain-Qt windows and a GTK 3
-window pair (gtk_window_pair.py) under Orca in the same session (speech_steps.py). With no
-measure named, all are taken.
+window pair (gtk_window_pair.py) under Orca in the same session (speech_steps.py); the
+braille measure takes them under Orca on a braille display of BRLTTY's Virtual driver
+(braille_steps.py). With no measure named, all are taken.
 
 The session is a learner's: a private Xvfb, a private session bus, the accessibility bus
 of at-spi2-core and its registry; start-up is measured there without a desktop name, as
@@ -668,6 +670,36 @@ def speech_rows(bench):
     return rows, []
 
 
+BRAILLE_ROUNDS = 3
+GOAL_BRAILLE = 1.00  # key to the display showing the next window's line, against plain Qt
+
+
+def braille_rows(bench):
+    # Only here: the measure needs python3-xlib, python3-brlapi, BRLTTY and Orca.
+    import braille_steps
+
+    with Session(bench.work) as session:
+        taken = braille_steps.measure(session, bench.work, bench.dir, BRAILLE_ROUNDS)
+    n = len(taken["quiz"])
+    return [
+        speech_row(f"braille: key -> the display names the next window, against plain Qt "
+                   f"(n={n})", taken, "plain Qt", 0, GOAL_BRAILLE),
+        speech_row("the same, against the GTK window pair (for scale)", taken, "GTK", 0, None),
+        speech_row("braille: key -> the display's first line after the key, against plain Qt",
+                   taken, "plain Qt", 1, None),
+        braille_count_row(taken),
+    ], []
+
+
+def braille_count_row(taken):
+    """On how many steps the display named the next window, quiz and peers."""
+    counts = {name: len(present(step[0] for step in steps)) for name, steps in taken.items()}
+    steps = len(taken["quiz"])
+    return (f"braille: steps whose next window the display named, of {steps} (GTK: "
+            f"{counts['GTK']})", str(counts["quiz"]), str(counts["plain Qt"]), "-", f"{steps}",
+            "met" if counts["quiz"] == steps else "MISSED")
+
+
 # Each measure's function takes the Bench and returns its table rows and notes.
 MEASURES = {
     "startup": startup_rows,
@@ -677,6 +709,7 @@ MEASURES = {
     "idle": idle_rows,
     "paste": paste_rows,
     "speech": speech_rows,
+    "braille": braille_rows,
 }
 
 

@@ -3,6 +3,7 @@
 # default preset, and measures the quiz against a bare Qt window and plain-Qt question
 # windows in a learner's session: a private Xvfb, session bus and accessibility bus.
 #   bash bench/run_benchmarks.sh [startup] [submit] [memory] [frames] [idle] [paste] [speech]
+#   [braille]
 #   (all if none)
 # Not part of the tests: a missed goal is printed, the exit status stays 0.
 set -euo pipefail

@@ -9,7 +9,9 @@ log and the key pipe of braille_display.py, the display of 40 cells that BRLTTY 
 On every window the script waits until the display has settled after the step, reads the
 window by flat review from the display's keys (FREEZE, TOP_LEFT, then FWINRT, and LNDN
 where a pan goes no further), types the right answer into the field and reads the line
-that shows it, and goes on with the button, as a learner does. What must be read is
+that shows it, and goes on with the button, as a learner does. On question 12 the learner
+Tabs on from the field into the document and reads it by Down, line by line to its last,
+each line panned through to its end. What must be read is
 taken from the accessibility tree, so the display is held against the texts on the
 screen. The cases are one table (CASES); every case is checked on every window it names,
 and all of them are reported, window by window, before the script fails on any.
@@ -22,19 +24,12 @@ import time
 
 import pyatspi
 
-from quiz_tree import KEY, children_with_role, reading_order, title_of
-from quiz_under_orca import (
-    BUTTON_NAME,
-    COUNT_CAPTION,
-    FIELD_FIRST,
-    FIELD_NAME,
-    ORCA_48_STARTED,
-    Keyboard,
-    OrcaLog,
-    XTestKeys,
-    find_quiz,
-    shown_window,
-)
+from quiz_tree import DOCUMENT_LINES, KEY, children_with_role, reading_order, title_of
+from quiz_facts import BUTTON_CAPTION as BUTTON_NAME
+from quiz_facts import FIELD_FIRST
+from quiz_facts import FIELD_CAPTION as FIELD_NAME
+from quiz_under_orca import ORCA_48_STARTED, Keyboard, OrcaLog, find_quiz, shown_window
+from xtest_keys import XTestKeys
 
 WAIT_SECONDS = 20
 SETTLE_SECONDS = 1.0  # a line that stays this long is what the learner reads
@@ -44,6 +39,7 @@ POLL_SECONDS = 0.02
 QUESTIONS = range(1, 16)
 RESULT = 16
 BRAILLE_KEY_HANDLED = re.compile(r"\^{5} PROCESS BRAILLE ")
+LINE_END = "$l"  # where Orca shows a text's line end
 SAMPLE = ("номер", "⠝⠕⠍⠑⠗")  # Russian braille, not a full cell for every Cyrillic letter
 
 
@@ -59,9 +55,12 @@ def squeezed(text):
 
 def joined(segments):
     """The segments that panning showed, put together: where a pan cut a word, the next
-    pan begins with the whole word again."""
+    pan begins with the whole word again. Orca's mark of a text's line end, and the state
+    it shows after it (a read-only text's), are no part of the text: a text that runs on
+    to the next line is read on there."""
     text = ""
     for segment in segments:
+        segment = segment.split(LINE_END)[0] + " " if LINE_END in segment else segment
         cut = re.search(r"\S+$", text)
         if cut and segment.startswith(cut.group()):
             text = text[: cut.start()] + segment
@@ -122,6 +121,33 @@ def document_items(n, window):
     return [item for item in document.queryText().getText(0, -1).split("\n") if item.strip()]
 
 
+def document_read(reached):
+    """The document's lines as the display showed them, each panned through."""
+    return " ".join(joined(segments) for _, segments in reached.get("document", []))
+
+
+def document_lines(n, window, reached):
+    """Each line the arrow keys reach shown on the display: the first by Tab, then one a
+    Down, past item 2's first line to the last."""
+    keys = ["Tab"] + [f"Down to line {line}" for line in range(2, len(DOCUMENT_LINES) + 1)]
+    shown = dict(reached.get("document", []))
+    missing = [
+        f"{key}: {text!r} not in {shown.get(key)!r}"
+        for key, text in zip(keys, DOCUMENT_LINES)
+        if squeezed(text) not in squeezed(joined(shown.get(key, [])))
+    ]
+    return f"not shown: {missing}" if missing else None
+
+
+def in_flat_review_or_by_arrows(texts):
+    def check(n, window, reached):
+        shown = squeezed(joined(reached["flat review"]) + document_read(reached))
+        missing = [text for text in texts(n, window) if squeezed(text) not in shown]
+        return f"never shown: {missing}" if missing else None
+
+    return check
+
+
 def button_hint(n, window):
     (button,) = children_with_role(window, pyatspi.ROLE_PUSH_BUTTON)
     return [button.description]
@@ -170,9 +196,8 @@ CASES = [
     ("question and answers", LABEL_WINDOWS, in_flat_review(question_and_answers), False),
     ("question", [PICTURE_WINDOW, DOCUMENT_WINDOW], in_flat_review(question_and_answers), False),
     ("picture description", [PICTURE_WINDOW], in_flat_review(picture_description), False),
-    # PENDING: question 12's two items, read line by line once the document has a caret
-    # that the arrow keys move; until then flat review shows only the document's name.
-    ("document items", [DOCUMENT_WINDOW], in_flat_review(document_items), True),
+    ("document lines by the arrows", [DOCUMENT_WINDOW], document_lines, False),
+    ("document items", [DOCUMENT_WINDOW], in_flat_review_or_by_arrows(document_items), False),
     ("button hint", QUESTIONS, in_flat_review_or_by_tab(button_hint), False),
     ("typed digit", QUESTIONS, typed_digit, False),
     ("count", [RESULT], in_flat_review(count), False),
@@ -263,14 +288,53 @@ def focus_line(display):
     return shown
 
 
-def answer(keyboard, display, n, reached):
+def caret_line(document):
+    text = document.queryText()
+    return text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)[1]
+
+
+def document_line(keyboard, display, document):
+    """The line of the document that the caret is on, panned through to its end. Where
+    Orca takes a pan past a text area's line end on to the next line, it moves the caret
+    there: the pans stop at that, and Up takes the caret back, as a learner would."""
+    line = caret_line(document)
+    shown = [display.quiet()]
+    for _ in range(REVIEW_STEPS):
+        segment = display.press("FWINRT")
+        if caret_line(document) != line:
+            keyboard.press("Up")
+            display.quiet()
+            break
+        if segment == shown[-1]:
+            break
+        shown.append(segment)
+    return shown
+
+
+def read_document(keyboard, display, window, reached):
+    """From the field, Tab into question 12's document and Down to its last line, noting
+    what the display shows of each line reached."""
+    (document,) = children_with_role(window, pyatspi.ROLE_DOCUMENT_FRAME)
+    keyboard.press("Tab")
+    reached["document"] = [("Tab", document_line(keyboard, display, document))]
+    for line in range(2, len(DOCUMENT_LINES) + 1):
+        keyboard.press("Down")
+        shown = document_line(keyboard, display, document)
+        reached["document"].append((f"Down to line {line}", shown))
+
+
+def answer(keyboard, display, window, n, reached):
     """Types the right answer and presses the button with the keys of quiz_under_orca.py,
-    noting what the display shows of the typed digit and of the button reached by Tab."""
+    noting what the display shows of the typed digit and of the button reached by Tab;
+    on question 12, of the document read between the field and the button."""
     if n not in FIELD_FIRST:
         keyboard.press("Tab")
     keyboard.type(KEY[n - 1])
     reached["typed"] = display.quiet()
-    if n in FIELD_FIRST:
+    if n == DOCUMENT_WINDOW:
+        read_document(keyboard, display, window, reached)
+        keyboard.press("Tab")
+    elif n in FIELD_FIRST:
         keyboard.press("Tab")
     else:
         keyboard.press("Shift_L", "Tab")
@@ -284,6 +348,8 @@ def report(title, reached):
         print(f"  one pan left: {reached['pan left']!r}")
     for segment in reached["flat review"]:
         print(f"  review: {segment!r}")
+    for key, segments in reached.get("document", []):
+        print(f"  document, {key}: {segments!r}")
     if "typed" in reached:
         print(f"  typed: {reached['typed']!r}\n  tab: {reached['tab']!r}")
     sys.stdout.flush()
@@ -314,7 +380,7 @@ def main(argv):
             display.press("FWINRT")
         reached["flat review"] = flat_review(display)
         if n != RESULT:
-            answer(keyboard, display, n, reached)
+            answer(keyboard, display, window, n, reached)
         reached["lines"] = display.lines[start:]
         report(title_of(n), reached)
         for case, windows, check, pending in CASES:
