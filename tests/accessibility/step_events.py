@@ -28,15 +28,16 @@ Every step's events are printed, one a line, with the time from the key.
 import subprocess
 import sys
 import time
+from pathlib import Path
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
-from Xlib import X, XK, display  # noqa: E402
-from Xlib.ext import xtest  # noqa: E402
+from xtest_keys import XTestKeys  # noqa: E402
 
-from quiz_tree import title_of  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from quiz_facts import BUTTON_CAPTION, FIELD_CAPTION, FIELD_FIRST, title_of  # noqa: E402
 
 # What Orca 43 and 48 register for (their default script's listeners).
 ORCA_EVENTS = """
@@ -55,9 +56,6 @@ ORCA_EVENTS = """
     object:value-changed window:activate window:create window:deactivate window:destroy
 """.split()
 
-FIELD_FIRST = {1, 3, 8}  # the windows that open with the caret in the field
-FIELD_NAME = "номер ответа"
-BUTTON_NAME = "Следующий вопрос"
 WAIT_SECONDS = 20  # for a window to become active; the machine may be busy
 QUIET_SECONDS = 0.8  # with no event, the step is over
 POLL_SECONDS = 0.005
@@ -133,27 +131,6 @@ class Listener:
         fail(f'"{title}" did not become active within {WAIT_SECONDS} s')
 
 
-class Keyboard:
-    def __init__(self):
-        self._display = display.Display()
-
-    def _code(self, name):
-        keycode = self._display.keysym_to_keycode(XK.string_to_keysym(name))
-        if not keycode:
-            fail(f"the keyboard has no key {name}")
-        return keycode
-
-    def send(self, name, *kinds):
-        """The key's events (X.KeyPress, X.KeyRelease) in that order, sent together."""
-        for kind in kinds:
-            xtest.fake_input(self._display, kind, self._code(name))
-        self._display.sync()
-
-    def press(self, name):
-        self.send(name, X.KeyPress)
-        self.send(name, X.KeyRelease)
-
-
 # How the steps are submitted, in turn: Return let go at once, so that the server has it up
 # before the quiz hands the press on; Return held until the next window is active; Space.
 WAYS = ("Return", "held Return", "space")
@@ -162,7 +139,7 @@ WAYS = ("Return", "held Return", "space")
 def faults(n, events, way):
     """What in step n's events, submitted that way (of WAYS), is more than the lean set."""
     shown, hidden = title_of(n + 1), title_of(n)
-    focused = FIELD_NAME if n + 1 in FIELD_FIRST else BUTTON_NAME
+    focused = FIELD_CAPTION if n + 1 in FIELD_FIRST else BUTTON_CAPTION
     found = []
     strays = sorted({e.what for e in events if e.window not in (shown, hidden)})
     if strays:
@@ -210,14 +187,14 @@ def main(argv):
     if len(argv) != 1:
         fail(__doc__)
     listener = Listener()
-    keyboard = Keyboard()
+    keyboard = XTestKeys()
     quiz = subprocess.Popen(argv)
     all_faults = []
     for n in range(1, 16):
         listener.until_active(title_of(n))
         if n in FIELD_FIRST:
-            keyboard.press("1")
-            keyboard.press("Tab")
+            keyboard.tap("1")
+            keyboard.tap("Tab")
         listener.until_quiet()
         listener.events = []
         # Return presses the button as it goes down, Space as it goes up.
@@ -225,12 +202,12 @@ def main(argv):
         key = way.split()[-1]
         key_at = time.monotonic()
         if way == "held Return":
-            keyboard.send(key, X.KeyPress)
+            keyboard.send(key, True)
             listener.until_active(title_of(n + 1))
             listener.until_quiet()
-            keyboard.send(key, X.KeyRelease)
+            keyboard.send(key, False)
         else:
-            keyboard.send(key, X.KeyPress, X.KeyRelease)
+            keyboard.tap(key)
         listener.until_active(title_of(n + 1))
         listener.until_quiet()
         step = listener.events

@@ -21,13 +21,16 @@ class XTestKeys:
             sys.exit(f"xtest_keys: the keyboard has no key {name}")
         return keycode
 
-    def send(self, name, down):
-        """The key goes down or up, and the server has the event when this returns."""
-        xtest.fake_input(self._display, X.KeyPress if down else X.KeyRelease, self.code(name))
+    def send(self, name, *downs):
+        """The key goes down or up (True or False), in that order for more than one, and the
+        server has the events when this returns. More than one go in one flush, so that the
+        server takes them in one go."""
+        for down in downs:
+            xtest.fake_input(self._display, X.KeyPress if down else X.KeyRelease, self.code(name))
         self._display.sync()
 
     def tap(self, name):
-        """Presses the key and lets it go at once; returns the wall-clock time after both."""
-        self.send(name, True)
-        self.send(name, False)
+        """Presses the key and lets it go at once, both in one flush, so that the key is up as
+        the quiz handles the press; returns the wall-clock time after both."""
+        self.send(name, True, False)
         return time.time()

@@ -25,6 +25,12 @@ QString windowName(int question) {
     return quiz_facts::windowOf(question);
 }
 
+// What the button says of the field it hands the answer from, in the field's caption.
+QString buttonDescription() {
+    return u"Номер ответа вводится в поле «"_s + quiz_facts::text(quiz_facts::fieldCaption) +
+           u"»."_s;
+}
+
 QAccessibleInterface* accessibleOf(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
@@ -76,13 +82,13 @@ private Q_SLOTS:
         QAccessibleTextInterface* text = accessibleWindow->textInterface();
         QVERIFY(text);
         // Then where the focus is, for Orca 48 (ui/quiz_accessibility.cpp).
-        const QString focused = window == u"Form16"_s ? QString()
-                                : shown->focusWidget()->inherits("QLineEdit")
-                                    ? u"номер ответа, поле ввода."_s
-                                    : u"Следующий вопрос, кнопка."_s;
-        const QString hint = focused.startsWith(u"Следующий")
-                                 ? u"\nНомер ответа вводится в поле «номер ответа»."_s
-                                 : QString();
+        const bool onField = shown->focusWidget() && shown->focusWidget()->inherits("QLineEdit");
+        const QString focused =
+            window == u"Form16"_s ? QString()
+            : onField ? QString(quiz_facts::text(quiz_facts::fieldCaption) + u", поле ввода."_s)
+                      : QString(quiz_facts::text(quiz_facts::buttonCaption) + u", кнопка."_s);
+        const QString hint =
+            !focused.isEmpty() && !onField ? QString(u'\n' + buttonDescription()) : QString();
         const QString focusLine = focused.isEmpty() ? QString() : u'\n' + focused + hint;
         QString reading = dynamic_cast<const quiz::ui::ReadOnArrival&>(*shown).readOnArrival();
         QCOMPARE(text->text(0, text->characterCount()),
@@ -189,8 +195,7 @@ private Q_SLOTS:
 #endif
 
         QAccessibleInterface* button = accessibleOf(buttonOf(shown));
-        QCOMPARE(button->text(QAccessible::Description),
-                 u"Номер ответа вводится в поле «номер ответа»."_s);
+        QCOMPARE(button->text(QAccessible::Description), buttonDescription());
     }
 
     // Image1 is a graphic that says what it shows, in words no one sees.
