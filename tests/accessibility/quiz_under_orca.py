@@ -28,7 +28,7 @@ with Return pressed as soon as the window is in the tree (after a Tab where the 
 the focus), each key let go at once, and the result window must show and Orca must say
 the count of form1 alone: every stroke submits exactly one window. With calm the keys
 come at a calm learner's pace: 0.6 s before every key and at least 2.5 s on every window.
-With held-return Return is held down for two seconds on Form2, while the server repeats
+With held-return Return is held down for two seconds on Form4, while the server repeats
 it: the quiz must go on to question 3 and no further, and the run then goes on as usual,
 but that under Orca 43 each other Return (on the windows where the field has the focus) is
 let go just as Orca takes the deactivation of the window left off its queue. That is the
@@ -55,6 +55,7 @@ CALM_KEY_SECONDS = 0.6
 CALM_WINDOW_SECONDS = 2.5
 CATCH_UP_SECONDS = 90  # for Orca to speak of the last of a burst of windows
 HOLD_SECONDS = 2.0  # a key held down, long past the server's delay before it repeats
+HELD_WINDOW = 4  # opens on its button, and so does the next one
 SETTLE_SECONDS = 1.5  # for a window that one repeat too many would show to appear
 QUIET_SECONDS = 0.5  # after the last expected words, for the rest of what Orca says
 POLL_SECONDS = 0.02
@@ -407,16 +408,18 @@ def return_at_once(quiz, keyboard, n):
 
 
 def hold_return(quiz, keyboard):
-    """Holds Return on Form2, whose button has the focus: one question is submitted."""
+    """Holds Return on the held window, whose button has the focus: one question is
+    submitted, though the next window opens on its button too, where each repeat would
+    press it again."""
     keyboard.hold("Return", HOLD_SECONDS)
-    shown_window(quiz, title_of(3))
+    shown_window(quiz, title_of(HELD_WINDOW + 1))
     time.sleep(SETTLE_SECONDS)
     try:
         later = [w.name for w in quiz if w.getState().contains(pyatspi.STATE_SHOWING)]
     except GLib.Error as error:
         fail(f"the quiz's windows could not be read: {error}")
-    if later != [title_of(3)]:
-        fail(f"Return held for {HOLD_SECONDS} s on {title_of(2)} left {later} shown")
+    if later != [title_of(HELD_WINDOW + 1)]:
+        fail(f"Return held for {HOLD_SECONDS} s on {title_of(HELD_WINDOW)} left {later} shown")
 
 
 def main(argv, keys=None):
@@ -449,8 +452,8 @@ def main(argv, keys=None):
         answers = [KEY[0]] + [""] * 14
         expected_count = right_answers_among(answers)
     if held:
-        # Form2 is submitted by the held key, empty.
-        answers[1] = ""
+        # The held window is submitted by the held key, empty.
+        answers[HELD_WINDOW - 1] = ""
         expected_count = right_answers_among(answers)
     start = 0
     for n in range(1, 16):
@@ -461,9 +464,9 @@ def main(argv, keys=None):
             continue
         window = shown_window(quiz, title)
         focus = what_has_the_focus(n, window, orca_48)
-        if held and n == 3 and orca_48:
-            # Orca 48 says every repeat of the held key after question 3's activation and
-            # takes the field for that key's object without a word: the field is not said.
+        if held and n == HELD_WINDOW + 1 and orca_48:
+            # Orca 48 says every repeat of the held key after the next window's activation
+            # and takes the focused control for that key's object without a word.
             focus = []
         expected = what_the_window_shows(n, window) + focus
         arrived = time.monotonic()
@@ -475,7 +478,7 @@ def main(argv, keys=None):
             time.sleep(max(0.0, CALM_WINDOW_SECONDS - (time.monotonic() - arrived)))
         # The next window may become active before the last key of this one is let go.
         start = log.poll()
-        if held and n == 2:
+        if held and n == HELD_WINDOW:
             hold_return(quiz, keyboard)
         else:
             answer(keyboard, window, n, answers[n - 1], log,

@@ -20,7 +20,7 @@
 # "calm" the keys come at a calm learner's pace. With "late-orca" Orca starts only once
 # form1 is shown, as when the learner turns it on after starting the quiz: it must still
 # find the quiz and say question 1 without a key, and then the whole run. With
-# "held-return" the server repeats a held key, and Return held on Form2 must submit one
+# "held-return" the server repeats a held key, and Return held on Form4 must submit one
 # question; under Orca 43 each other Return then goes up just as Orca turns from the window
 # left, and Orca must still say the next window in full.
 #
