@@ -1,9 +1,11 @@
 #include "quiz_accessibility.h"
+#include "accessible_answer_field.h"
 #include "answer_illustrations.h"
 #include "question_window.h"
 #include "read_on_arrival.h"
 #include "result_window.h"
 #include "submit_button.h"
+#include "text_item_at_end.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -30,6 +32,12 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.readOnly = true;
         return state;
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override {
+        return QAccessibleTextInterface::textAtOffset(
+            offsetOfItemAtEnd(offset, boundary, characterCount()), boundary, startOffset,
+            endOffset);
     }
 
     using QAccessibleWidget::text;
@@ -397,6 +405,7 @@ void installQuizAccessibility() {
     QAccessible::installFactory(accessibleWindow);
     QAccessible::installFactory(accessibleIllustration);
     QAccessible::installFactory(accessibleButton);
+    QAccessible::installFactory(accessibleAnswerField);
     static LateBridgeAnnouncer announcer;
     QAccessible::installActivationObserver(&announcer);
 }

@@ -29,7 +29,8 @@ VERSION = 4  # keyboard_key came with version 4
 # a key by its input code plus 8.
 INPUT_CODES = {
     "1": 2, "2": 3, "3": 4, "4": 5, "5": 6, "6": 7, "7": 8, "8": 9, "9": 10, "0": 11,
-    "Tab": 15, "Return": 28, "Shift_L": 42, "Alt_L": 56, "space": 57, "F4": 62, "Down": 108,
+    "Tab": 15, "Return": 28, "Control_L": 29, "Shift_L": 42, "Alt_L": 56, "space": 57, "F4": 62,
+    "Home": 102, "Right": 106, "Down": 108,
 }
 X_KEYCODE_OFFSET = 8
 PRESSED, RELEASED = 1, 0

@@ -178,7 +178,6 @@ def russian_dots(n, window, reached):
 # or "includeContext"), by Orca version and whether the field has the focus.
 LIMITED = "no way on this Orca: "
 ORCA_LIMITS = {
-    ("43", True): "an empty field's line gets no context, as its line starts at -1",
     ("48", True): "no line gets its ancestors, enableBrailleContext is no setting of Orca 48",
     ("48", False): "no line gets its ancestors, enableBrailleContext is no setting of Orca 48",
 }

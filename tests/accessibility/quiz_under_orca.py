@@ -373,6 +373,23 @@ def field_holds(window, text):
         time.sleep(POLL_SECONDS)
 
 
+def word_at_the_end(keyboard, log, window, text):
+    """Home, then Ctrl+Right over the typed answer, as a learner checks it word by word:
+    Orca must say the word that the caret reaches at the field's end, and the quiz must go
+    on answering. Orca 43 asks for that word at the field's end, where Qt's own reading of
+    a word never returned and the quiz hung."""
+    keyboard.press("Home")
+    log.wait_until_quiet()
+    start = log.poll()
+    keyboard.press("Control_L", "Right")
+    log.wait_for(
+        f"speech of the word {text!r} after Ctrl+Right",
+        lambda new: any(same_words(said, text) for said in utterances(new)),
+        start,
+    )
+    field_holds(window, text)
+
+
 def answer(keyboard, window, n, text, log, return_up_as_left=False):
     """Answers window n. With return_up_as_left, Return goes up just as Orca 43 takes the
     window's deactivation off its queue."""
@@ -386,6 +403,8 @@ def answer(keyboard, window, n, text, log, return_up_as_left=False):
         keyboard.submit("space")
     elif n in FIELD_FIRST:
         keyboard.type(text)
+        if n == 1 and text:
+            word_at_the_end(keyboard, log, window, text)
         keyboard.press("Tab")
         field_holds(window, text)
         left = DEQUEUED_DEACTIVATION.format(title=title_of(n)) if return_up_as_left else None

@@ -11,11 +11,16 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QKeyCombination>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -147,6 +152,206 @@ private Q_SLOTS:
         QVERIFY(button->state().focusable);
         QVERIFY(button->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
+    }
+
+    // What the learner has done in the field: typed, moved the caret, selected.
+    void fieldReadsAsQtsLineEdit_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("selectionLength");
+        QTest::newRow("empty") << QString() << 0 << 0;
+        QTest::newRow("a digit") << u"1"_s << 1 << 0;
+        QTest::newRow("two digits, caret between") << u"12"_s << 1 << 0;
+        QTest::newRow("words, caret at the start") << u"не знаю. 3"_s << 0 << 0;
+        QTest::newRow("a selection") << u"234"_s << 1 << 2;
+    }
+
+    // The quiz's field reads as Qt's own line edit does, offset by offset and boundary by
+    // boundary, with one exception: an empty field is one empty line at 0 (Qt gives none,
+    // at -1), so that Orca 43 shows the window's number on its line (braille run).
+    void fieldReadsAsQtsLineEdit() {
+        QFETCH(QString, typed);
+        QFETCH(int, caret);
+        QFETCH(int, selectionLength);
+        QuizUnderTest quiz;
+        QWidget* shown = quiz.show(windowName(1));
+        auto* quizField = shown->findChild<QLineEdit*>(u"Text1"_s);
+        QLineEdit qtsField; // no question window's: Qt's own interface
+        for (QLineEdit* field : {quizField, &qtsField}) {
+            field->setText(typed);
+            field->setCursorPosition(caret);
+            if (selectionLength)
+                field->setSelection(caret, selectionLength);
+        }
+        QAccessibleInterface* ours = accessibleOf(quizField);
+        QAccessibleInterface* qts = accessibleOf(&qtsField);
+        QVERIFY(ours != qts);
+
+        QCOMPARE(ours->role(), qts->role());
+        QCOMPARE(ours->text(QAccessible::Value), qts->text(QAccessible::Value));
+        QCOMPARE(ours->text(QAccessible::Description), qts->text(QAccessible::Description));
+        QCOMPARE(ours->state().editable, qts->state().editable);
+        QCOMPARE(ours->state().readOnly, qts->state().readOnly);
+        QCOMPARE(ours->state().selectableText, qts->state().selectableText);
+        QCOMPARE(ours->state().multiLine, qts->state().multiLine);
+        QCOMPARE(ours->state().passwordEdit, qts->state().passwordEdit);
+        QVERIFY(ours->editableTextInterface());
+        QAccessibleTextInterface* oursText = ours->textInterface();
+        QAccessibleTextInterface* qtsText = qts->textInterface();
+        QCOMPARE(oursText->characterCount(), qtsText->characterCount());
+        QCOMPARE(oursText->cursorPosition(), qtsText->cursorPosition());
+        QCOMPARE(oursText->selectionCount(), qtsText->selectionCount());
+        int oursStart = 0, oursEnd = 0, qtsStart = 0, qtsEnd = 0;
+        oursText->selection(0, &oursStart, &oursEnd);
+        qtsText->selection(0, &qtsStart, &qtsEnd);
+        QCOMPARE(std::pair(oursStart, oursEnd), std::pair(qtsStart, qtsEnd));
+
+        using Reading = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType,
+                                                              int*, int*) const;
+        const std::pair<const char*, Reading> readings[] = {
+            {"at", &QAccessibleTextInterface::textAtOffset},
+            {"before", &QAccessibleTextInterface::textBeforeOffset},
+            {"after", &QAccessibleTextInterface::textAfterOffset}};
+        for (const auto& [reading, read] : readings) {
+            for (auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                  QAccessible::SentenceBoundary, QAccessible::LineBoundary,
+                                  QAccessible::ParagraphBoundary, QAccessible::NoBoundary}) {
+                for (int offset = -2; offset <= typed.size() + 1; ++offset) {
+                    const QString oursRead =
+                        (oursText->*read)(offset, boundary, &oursStart, &oursEnd);
+                    const QString where = u"text %1 offset %2, boundary %3"_s.arg(
+                        QLatin1StringView(reading), QString::number(offset),
+                        QString::number(boundary));
+                    const bool at = reading == std::string_view("at");
+                    // Qt's own field hangs there (text_item_at_end.h): ours gives the item
+                    // at the last character, as Qt does.
+                    const bool itemAtEnd =
+                        at && !typed.isEmpty() &&
+                        (boundary == QAccessible::WordBoundary ||
+                         boundary == QAccessible::SentenceBoundary) &&
+                        (offset == -1 || offset == typed.size() ||
+                         (offset == -2 && quizField->cursorPosition() == typed.size()));
+                    if (itemAtEnd) {
+                        const QString last = qtsText->textAtOffset(int(typed.size()) - 1, boundary,
+                                                                   &qtsStart, &qtsEnd);
+                        QVERIFY2(oursRead == last && oursStart == qtsStart && oursEnd == qtsEnd,
+                                 qPrintable(where));
+                        continue;
+                    }
+                    const QString qtsRead = (qtsText->*read)(offset, boundary, &qtsStart, &qtsEnd);
+                    const bool emptyLine = at && typed.isEmpty() &&
+                                           boundary == QAccessible::LineBoundary &&
+                                           (offset == 0 || offset == -2);
+                    if (emptyLine) {
+                        QCOMPARE(std::pair(qtsStart, qtsEnd), std::pair(-1, -1));
+                        QVERIFY2(oursRead.isEmpty() && oursStart == 0 && oursEnd == 0,
+                                 qPrintable(where));
+                        continue;
+                    }
+                    QVERIFY2(
+                        oursRead == qtsRead && oursStart == qtsStart && oursEnd == qtsEnd,
+                        qPrintable(u"%1: %2 (%3, %4), not Qt's %5 (%6, %7)"_s.arg(
+                            where, oursRead, QString::number(oursStart), QString::number(oursEnd),
+                            qtsRead, QString::number(qtsStart), QString::number(qtsEnd))));
+                }
+            }
+        }
+    }
+
+    // Every text the quiz offers a screen reader gives the word and the sentence at its end,
+    // as at its last character, where Qt's own reading would hang the quiz.
+    void wordAndSentenceAtTheEnd_data() {
+        QTest::addColumn<int>("question");
+        QTest::addColumn<QString>("control"); // empty for the window itself
+        QTest::newRow("the button") << 2 << u"Command2"_s;
+        QTest::newRow("the picture") << 8 << u"Image1"_s;
+        QTest::newRow("the document") << 12 << u"OLE1"_s;
+        QTest::newRow("the field") << 1 << u"Text1"_s;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QTest::newRow("the window") << 2 << QString();
+#endif
+    }
+    void wordAndSentenceAtTheEnd() {
+        QFETCH(int, question);
+        QFETCH(QString, control);
+        QuizUnderTest quiz;
+        QWidget* shown = quiz.show(windowName(question));
+        if (auto* field = shown->findChild<QLineEdit*>(u"Text1"_s); control == u"Text1"_s)
+            field->setText(u"не знаю. 3"_s);
+        QObject* object = control.isEmpty() ? shown : shown->findChild<QWidget*>(control);
+        QVERIFY(object);
+        QAccessibleTextInterface* text = accessibleOf(object)->textInterface();
+        QVERIFY(text);
+        const int count = text->characterCount();
+        QVERIFY(count > 0);
+        for (auto boundary : {QAccessible::WordBoundary, QAccessible::SentenceBoundary}) {
+            int lastStart = 0, lastEnd = 0;
+            const QString last = text->textAtOffset(count - 1, boundary, &lastStart, &lastEnd);
+            for (int offset : {count, -1}) {
+                int start = 0, end = 0;
+                QCOMPARE(text->textAtOffset(offset, boundary, &start, &end), last);
+                QCOMPARE(std::pair(start, end), std::pair(lastStart, lastEnd));
+            }
+        }
+    }
+
+    // Each typed character's box lies on what the field draws of it: every column of ink in
+    // the field's text band is in one character's box, and every box has ink.
+    void fieldCharacterBoxesLieOnTheirGlyphs_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("a digit") << u"1"_s << 1;
+        QTest::newRow("digits, caret at the start") << u"1234"_s << 0;
+        QTest::newRow("words, caret inside") << u"Ответ 3"_s << 3;
+    }
+    void fieldCharacterBoxesLieOnTheirGlyphs() {
+        QFETCH(QString, typed);
+        QFETCH(int, caret);
+        QuizUnderTest quiz;
+        QWidget* shown = quiz.show(windowName(1));
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        auto* field = shown->findChild<QLineEdit*>(u"Text1"_s);
+        field->setText(typed);
+        field->setCursorPosition(caret);
+        field->clearFocus(); // no caret drawn among the glyphs
+        const QImage drawn = field->grab().toImage();
+        QAccessibleTextInterface* text = accessibleOf(field)->textInterface();
+
+        QList<QRect> boxes;
+        for (int offset = 0; offset < typed.size(); ++offset) {
+            const QRect box = text->characterRect(offset);
+            QVERIFY2(!box.isEmpty(), qPrintable(QString::number(offset)));
+            boxes << QRect(field->mapFromGlobal(box.topLeft()), box.size());
+        }
+        const QColor base = field->palette().color(QPalette::Base);
+        const auto isInk = [&](int x, int y) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            return std::abs(pixel.lightness() - base.lightness()) > 64;
+        };
+        const QRect band(boxes.front().left() - 4, boxes.front().top(),
+                         boxes.back().right() - boxes.front().left() + 9, boxes.front().height());
+        for (int x = std::max(band.left(), 3); x <= std::min(band.right(), drawn.width() - 4);
+             ++x) {
+            bool ink = false;
+            for (int y = std::max(band.top(), 3); y <= std::min(band.bottom(), drawn.height() - 4);
+                 ++y)
+                ink |= isInk(x, y);
+            const bool boxed = std::any_of(boxes.begin(), boxes.end(), [x](const QRect& box) {
+                return x >= box.left() && x <= box.right();
+            });
+            QVERIFY2(!ink || boxed, qPrintable(u"ink at x %1 outside every box"_s.arg(x)));
+        }
+        const QRect visible = field->rect().adjusted(3, 3, -3, -3);
+        for (const QRect& box : boxes) {
+            if (!visible.contains(box.center()))
+                continue; // scrolled out of the field
+            bool ink = false;
+            for (int x = box.left(); x <= std::min(box.right(), visible.right()); ++x)
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    ink |= isInk(x, y);
+            const bool space = typed.at(boxes.indexOf(box)).isSpace();
+            QVERIFY2(ink != space, qPrintable(u"box at x %1"_s.arg(box.left())));
+        }
     }
 
     void windowDescribesItsQuestion_data() {
