@@ -22,50 +22,35 @@ import subprocess
 import time
 from pathlib import Path
 
-from speech_steps import ORCA, SPEECHD_CONFIG, Speech, peers, wait_for, window_manager_runs
-from speech_steps import TESTS, title_of  # noqa: F401  (the tests' paths are set there)
-from xtest_keys import XTestKeys
+from speech_steps import POLL_SECONDS, QUIET_SECONDS, TESTS, orca_home, round_by_round
+from speech_steps import start_orca, take_steps, title_of, wait_for
 
-QUIET_SECONDS = 0.8
-TITLE_SECONDS = 3  # far beyond any line shown
-POLL_SECONDS = 0.005
 CELLS = 40
 BRAILLE_DISPLAY = TESTS / "accessibility" / "braille_display.py"
 BRLAPI_SOCKETS = Path("/var/lib/BrlAPI")
 # A teacher's line in BRLTTY's settings file (see the manual page): the Russian table
 # whatever the session's locale.
 BRLTTY_CONF = "text-table ru\n"
-ORCA_SETTINGS = """{
-    "general": {"enableBraille": true, "enableBrailleMonitor": false},
-    "profiles": {"default": {"profile": ["Default", "default"]}},
-    "pronunciations": {},
-    "keybindings": {}
-}
-"""
+# The programs by Space, as the measure reports them: the quiz by Return is the speech
+# measure's.
+PEERS = ("quiz", "plain Qt", "GTK")
 
 
 class Braille:
-    """BRLTTY, the display and Orca in the session; env is what the programs then get."""
+    """BRLTTY, the display and Orca in the session; env is what the programs then get. Its
+    clock is the monotonic one, which the display's log keeps."""
+
+    clock = staticmethod(time.monotonic)
 
     def __init__(self, session, work):
         self.session = session
         home = Path(work) / "braille"
-        (home / ".config" / "speech-dispatcher").mkdir(parents=True)
-        (home / ".config" / "speech-dispatcher" / "speechd.conf").write_text(SPEECHD_CONFIG)
-        (home / ".libao").write_text("default_driver=null\n")
-        (home / "orca").mkdir()
-        (home / "orca" / "user-settings.conf").write_text(ORCA_SETTINGS)
-        (home / "brltty.conf").write_text(BRLTTY_CONF)
         # A BrlAPI socket number that no other BRLTTY on the machine holds.
         number = next(n for n in (random.randrange(20000, 30000) for _ in range(50))
                       if not (BRLAPI_SOCKETS / str(n)).exists())
-        env = {k: v for k, v in session.env.items() if k not in ("LC_ALL", "LC_MESSAGES")}
-        env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
-                   XDG_CACHE_HOME=str(home / ".cache"), XDG_DATA_HOME=str(home / ".local"),
-                   LANG="ru_RU.UTF-8", LANGUAGE="ru", BRLAPI_HOST=f":{number}",
-                   BRLAPI_AUTH="none")
-        env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
-        self.env = env
+        self.env = env = orca_home(session, home, True, LANG="ru_RU.UTF-8", LANGUAGE="ru",
+                                   BRLAPI_HOST=f":{number}", BRLAPI_AUTH="none")
+        (home / "brltty.conf").write_text(BRLTTY_CONF)
         socket = home / "braille.socket"
         session.start(["brltty", "--no-daemon", f"--configuration-file={home / 'brltty.conf'}",
                        f"--preferences-file={home / 'brltty.prefs'}",
@@ -85,13 +70,8 @@ class Braille:
         session.start(["speech-dispatcher", "-s", "-t", "0"], env=env)
         wait_for(lambda: (Path(env["XDG_RUNTIME_DIR"]) / "speech-dispatcher" /
                           "speechd.sock").exists(), "speech-dispatcher's socket")
-        session.start(["openbox"], env=env)
-        wait_for(lambda: window_manager_runs(env), "window manager")
-        self.orca = session.start([ORCA, "-u", str(home / "orca")], env=env)
         self._read, self._tail, self.lines = 0, "", []
-        # Orca has started once it listens for windows being activated, as for speech.
-        wait_for(lambda: Speech._orca_listens(self), "Orca listening")
-        self.quiet()
+        start_orca(self, home)
 
     def _display_size(self):
         probe = subprocess.run(
@@ -134,45 +114,18 @@ def names(title):
 def take_run(braille, keyboard, peer):
     """One whole run of the program; per step: (title, first line), each in seconds from the
     key, or None where the display never showed it."""
-    program = braille.session.start(peer.command, env=dict(braille.env, QUIZ_BENCH_MODE="idle"))
-    started = time.monotonic()
     steps = []
-    try:
-        wait_for(lambda: any(names(title_of(1))(t) for _, t in braille.since(started)),
-                 f"{peer.name}: {title_of(1)} on the display")
-        braille.quiet()
-        for n in range(1, 16):
-            if n in peer.tab_first:
-                keyboard.tap("Tab")
-                braille.quiet()
-            keyboard.tap("space")
-            at = time.monotonic()
-            shows = names(title_of(n + 1))
-            deadline = at + TITLE_SECONDS
-            while time.monotonic() < deadline and not any(shows(t) for _, t in braille.since(at)):
-                time.sleep(POLL_SECONDS)
-            braille.quiet()
-            shown = braille.since(at)
-            title = next((t for t, text in shown if shows(text)), None)
-            steps.append([None if t is None else t - at for t in (title, shown[0][0] if shown
-                                                                  else None)])
-    finally:
-        program.terminate()
-        program.wait()
+    for n, (at, shown, _) in enumerate(take_steps(braille, keyboard, peer, names), 1):
+        title = next((t for t, text in shown if names(title_of(n + 1))(text)), None)
+        steps.append([None if t is None else t - at for t in (title, shown[0][0] if shown
+                                                              else None)])
     return steps
 
 
 def measure(session, work, bench_dir, rounds):
     """{program name: [steps of every round]} in one session with Orca on the display, the
     programs taken in turn round by round."""
-    braille = Braille(session, work)
-    keyboard = XTestKeys(session.env["DISPLAY"])
-    here = Path(__file__).resolve().parent
-    taken = {peer.name: [] for peer in peers(bench_dir, here)}
-    for _ in range(rounds):
-        for peer in peers(bench_dir, here):
-            taken[peer.name] += take_run(braille, keyboard, peer)
-    return taken
+    return round_by_round(Braille(session, work), bench_dir, rounds, take_run, PEERS)
 
 
 if __name__ == "__main__":

@@ -40,18 +40,15 @@ desktop=${DESKTOP:-gnome}
     fail "usage: $0 BIN-DIR BUSY \"HOLD-MS...\" (got '$bin' '$busy' '$holds')"
 python=$(python_with "pyatspi, gi, Xlib" "python3-pyatspi, python3-gi, python3-xlib") || exit 1
 require_desktop_on_wayland "$desktop"
-require_commands orca speech-dispatcher
+require_orca
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/keyboard_gap_on_wayland.XXXXXX") || exit 1
 keep_work="logs"
 clean_up_on_exit
 
 private_session
-wayland_session_environment
 private_orca_home ru
-start_private_accessibility
-start_desktop_on_wayland "$desktop"
-start_speech_dispatcher
+start_orca_session_on_wayland "$desktop"
 start_orca
 export PYTHONPATH=$KEY_SOURCES${PYTHONPATH:+:$PYTHONPATH}
 for ((i = 0; i < busy; i++)); do

@@ -14,6 +14,7 @@ on, the number of events Orca queued.
 """
 
 import html
+import json
 import os
 import re
 import subprocess
@@ -43,13 +44,6 @@ QUEUED = re.compile(r"^\[(\w+ \w+ +\d+ [\d:]+ \d+) : (\d+)\] speechd: +Queueing 
 MARKUP = re.compile(r"<[^>]*>")
 ORCA_QUEUED = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d{6}) - EVENT MANAGER: Queueing ", re.M)
 
-ORCA_SETTINGS = """{
-    "general": {"enableBraille": false, "enableBrailleMonitor": false},
-    "profiles": {"default": {"profile": ["Default", "default"]}},
-    "pronunciations": {},
-    "keybindings": {}
-}
-"""
 SPEECHD_CONFIG = """AudioOutputMethod "libao"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
@@ -57,24 +51,64 @@ DisableAutoSpawn
 """
 
 
+def orca_home(session, home, braille, **locale):
+    """A home for speech-dispatcher, which speaks through espeak-ng into libao's null driver,
+    and for Orca, with braille on or off; the session's environment for the programs then,
+    with that home and the locale given."""
+    (home / ".config" / "speech-dispatcher").mkdir(parents=True)
+    (home / ".config" / "speech-dispatcher" / "speechd.conf").write_text(SPEECHD_CONFIG)
+    (home / ".libao").write_text("default_driver=null\n")
+    (home / "orca").mkdir()
+    settings = {
+        "general": {"enableBraille": braille, "enableBrailleMonitor": False},
+        "profiles": {"default": {"profile": ["Default", "default"]}},
+        "pronunciations": {},
+        "keybindings": {},
+    }
+    (home / "orca" / "user-settings.conf").write_text(json.dumps(settings, indent=4) + "\n")
+    env = {k: v for k, v in session.env.items() if k not in ("LC_ALL", "LC_MESSAGES")}
+    env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
+               XDG_CACHE_HOME=str(home / ".cache"), XDG_DATA_HOME=str(home / ".local"),
+               **locale)
+    env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+    return env
+
+
+def start_orca(channel, home, *options):
+    """A window manager, as on a desktop (GTK leaves the keyboard focus to one), then Orca
+    with its settings in home, in channel.orca; returns once Orca listens for windows being
+    activated and the channel has been quiet. After speech-dispatcher."""
+    channel.session.start(["openbox"], env=channel.env)
+    wait_for(lambda: window_manager_runs(channel.env), "window manager")
+    channel.orca = channel.session.start([ORCA, "-u", str(home / "orca"), *options],
+                                         env=channel.env)
+    wait_for(lambda: orca_listens(channel.env), "Orca listening")
+    channel.quiet()
+
+
+def orca_listens(env):
+    address = subprocess.run(
+        ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+         "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=env, capture_output=True,
+        text=True).stdout.strip()
+    events = subprocess.run(
+        ["dbus-send", f"--bus={address}", "--print-reply", "--dest=org.a11y.atspi.Registry",
+         "/org/a11y/atspi/registry", "org.a11y.atspi.Registry.GetRegisteredEvents"],
+        env=env, capture_output=True, text=True).stdout
+    return "window:activate" in events.lower()
+
+
 class Speech:
-    """speech-dispatcher and Orca in the session; env is what the programs then get."""
+    """speech-dispatcher and Orca in the session; env is what the programs then get. Its
+    clock is the wall clock, which speech-dispatcher's log keeps."""
+
+    clock = staticmethod(time.time)
 
     def __init__(self, session, work, debug_log):
         self.session = session
         home = Path(work) / ("orca-debug" if debug_log else "orca-quiet")
-        (home / ".config" / "speech-dispatcher").mkdir(parents=True)
-        (home / ".config" / "speech-dispatcher" / "speechd.conf").write_text(SPEECHD_CONFIG)
-        (home / ".libao").write_text("default_driver=null\n")
-        (home / "orca").mkdir()
-        (home / "orca" / "user-settings.conf").write_text(ORCA_SETTINGS)
         # Orca's messages in English whatever the caller's locale; the texts stay Russian.
-        env = {k: v for k, v in session.env.items() if k not in ("LC_ALL", "LC_MESSAGES")}
-        env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
-                   XDG_CACHE_HOME=str(home / ".cache"), XDG_DATA_HOME=str(home / ".local"),
-                   LANG="C.UTF-8", LANGUAGE="en")
-        env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
-        self.env = env
+        self.env = env = orca_home(session, home, False, LANG="C.UTF-8", LANGUAGE="en")
         (home / "speechd").mkdir()
         self.speech_log = home / "speechd" / "speech-dispatcher.log"
         self._read, self._tail, self._said = 0, "", []
@@ -84,30 +118,10 @@ class Speech:
         socket = Path(env["XDG_RUNTIME_DIR"]) / "speech-dispatcher" / "speechd.sock"
         wait_for(lambda: socket.exists() and self.speech_log.exists(),
                  "speech-dispatcher's socket")
-        # A window manager, as on a desktop: GTK leaves the keyboard focus to one.
-        session.start(["openbox"], env=env)
-        wait_for(lambda: window_manager_runs(env), "window manager")
-        orca = [ORCA, "-u", str(home / "orca")]
-        if debug_log:
-            orca += ["--debug-file", str(self.debug_file)]
-        self.orca = session.start(orca, env=env)
-        # Orca has started once it listens for windows being activated.
-        wait_for(self._orca_listens, "Orca listening")
-        self.quiet()
+        start_orca(self, home, *(["--debug-file", str(self.debug_file)] if debug_log else []))
 
-    def _orca_listens(self):
-        address = subprocess.run(
-            ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
-             "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True,
-            text=True).stdout.strip()
-        events = subprocess.run(
-            ["dbus-send", f"--bus={address}", "--print-reply", "--dest=org.a11y.atspi.Registry",
-             "/org/a11y/atspi/registry", "org.a11y.atspi.Registry.GetRegisteredEvents"],
-            env=self.env, capture_output=True, text=True).stdout
-        return "window:activate" in events.lower()
-
-    def queued(self, since):
-        """The texts that reached speech-dispatcher at or after the wall-clock time since,
+    def since(self, earliest):
+        """The texts that reached speech-dispatcher at or after the wall-clock time earliest,
         as (time, text), read on from where the last call stopped."""
         with open(self.speech_log, errors="replace") as log:
             log.seek(self._read)
@@ -125,7 +139,7 @@ class Speech:
         start = rest.rfind("Queueing message |")
         cut = rest.rfind("\n[", 0, start) + 1 if start >= 0 else rest.rfind("\n") + 1
         self._tail = rest[cut:]
-        return [(at, text) for at, text in self._said if at >= since]
+        return [(at, text) for at, text in self._said if at >= earliest]
 
     def quiet(self):
         """Waits until the log has not grown for QUIET_SECONDS."""
@@ -202,60 +216,78 @@ def first(said, matches):
     return next((at for at, text in said if matches(text)), None)
 
 
-def take_run(speech, keyboard, peer):
-    """One whole run of the program; per step: (title, question, focus, events), each time in
-    seconds from the key or None where it was never said, events None with the log off."""
-    started = time.time()
-    program = speech.session.start(peer.command, env=dict(speech.env, QUIZ_BENCH_MODE="idle"))
-    steps = []
+def take_steps(channel, keyboard, peer, names):
+    """One whole run of the program through its sixteen windows, as both measures take it:
+    every window answered only once the channel (Speech or Braille) has given nothing new for
+    QUIET_SECONDS, by the peer's key, after a Tab where a field has the focus. Per step, the
+    key's time on the channel's clock, what the channel gave from then until it was quiet
+    again, and the time of the next key (or of the run's end). names(title) tells whether a
+    text names the window of that title."""
+    started = channel.clock()
+    program = channel.session.start(peer.command, env=dict(channel.env, QUIZ_BENCH_MODE="idle"))
+    keys, given = [], []
     try:
-        wait_for(lambda: any(t.startswith(title_of(1)) for _, t in speech.queued(started)),
-                 f"{peer.name}: {title_of(1)} said")
-        speech.quiet()
-        keys = []
+        wait_for(lambda: any(names(title_of(1))(t) for _, t in channel.since(started)),
+                 f"{peer.name}: {title_of(1)} named")
+        channel.quiet()
         for n in range(1, 16):
             if n in peer.tab_first:
                 keyboard.tap("Tab")
-                speech.quiet()
-            at = keyboard.tap(peer.key)
+                channel.quiet()
+            keyboard.tap(peer.key)
+            at = channel.clock()
             keys.append(at)
-            title = title_of(n + 1)
-            # A title Orca never says counts as not said; the window is there all the same.
+            title = names(title_of(n + 1))
+            # A title never given counts as not given; the window is there all the same.
             deadline = time.monotonic() + TITLE_SECONDS
-            while time.monotonic() < deadline and not any(
-                    t.startswith(title) for _, t in speech.queued(at)):
+            while time.monotonic() < deadline and not any(title(t) for _, t in channel.since(at)):
                 time.sleep(POLL_SECONDS)
-            speech.quiet()
-            said = speech.queued(at)
-            question = f"ВОПРОС {n + 1}:" if n < 15 else COUNT_CAPTION
-            focus = peer.focus_said(n + 1) if n < 15 else None
-            times = (
-                first(said, lambda t: t.startswith(title) and not t[len(title):][:1].isdigit()),
-                first(said, lambda t: question in t),
-                first(said, lambda t: focus is not None and re.search(
-                    rf"(^|\n){re.escape(focus)}\b", t)),
-            )
-            steps.append([None if t is None else t - at for t in times])
-        keys.append(time.time())
-        for i, step in enumerate(steps):
-            step.append(speech.orca_events(keys[i], keys[i + 1]))
+            channel.quiet()
+            given.append(channel.since(at))
+        keys.append(channel.clock())
     finally:
         program.terminate()
         program.wait()
+    return [(keys[i], said, keys[i + 1]) for i, said in enumerate(given)]
+
+
+def round_by_round(channel, bench_dir, rounds, take_run, peers_taken=None):
+    """{program name: [steps of every round]}, the programs (all, or those named) taken in
+    turn round by round; take_run(channel, keyboard, peer) takes one whole run."""
+    keyboard = XTestKeys(channel.session.env["DISPLAY"])
+    here = Path(__file__).resolve().parent
+    chosen = [p for p in peers(bench_dir, here) if peers_taken is None or p.name in peers_taken]
+    taken = {peer.name: [] for peer in chosen}
+    for _ in range(rounds):
+        for peer in chosen:
+            taken[peer.name] += take_run(channel, keyboard, peer)
+    return taken
+
+
+def take_run(speech, keyboard, peer):
+    """One whole run of the program; per step: (title, question, focus, events), each time in
+    seconds from the key or None where it was never said, events None with the log off."""
+    steps = []
+    for n, (at, said, until) in enumerate(
+            take_steps(speech, keyboard, peer, lambda title: lambda t: t.startswith(title)), 1):
+        title = title_of(n + 1)
+        question = f"ВОПРОС {n + 1}:" if n < 15 else COUNT_CAPTION
+        focus = peer.focus_said(n + 1) if n < 15 else None
+        times = (
+            first(said, lambda t: t.startswith(title) and not t[len(title):][:1].isdigit()),
+            first(said, lambda t: question in t),
+            first(said, lambda t: focus is not None and re.search(
+                rf"(^|\n){re.escape(focus)}\b", t)),
+        )
+        steps.append([None if t is None else t - at for t in times]
+                     + [speech.orca_events(at, until)])
     return steps
 
 
 def measure(session, work, bench_dir, debug_log, rounds):
     """{program name: [steps of every round]} in one session with Orca, the programs taken
     in turn round by round."""
-    speech = Speech(session, work, debug_log)
-    keyboard = XTestKeys(session.env["DISPLAY"])
-    here = Path(__file__).resolve().parent
-    taken = {peer.name: [] for peer in peers(bench_dir, here)}
-    for _ in range(rounds):
-        for peer in peers(bench_dir, here):
-            taken[peer.name] += take_run(speech, keyboard, peer)
-    return taken
+    return round_by_round(Speech(session, work, debug_log), bench_dir, rounds, take_run)
 
 
 if __name__ == "__main__":

@@ -37,10 +37,9 @@ from Xlib.ext import xtest  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from x_window_tool import rgb_pixels  # noqa: E402
 
-from quiz_tree import DOCUMENT_LINES, KEY, title_of  # noqa: E402
+from quiz_tree import DOCUMENT_LINES, KEY, POLL_SECONDS, WAIT_SECONDS, fail, find_quiz  # noqa: E402
+from quiz_tree import title_of, wait_for  # noqa: E402
 
-WAIT_SECONDS = 10
-POLL_SECONDS = 0.01
 NO_MOVE_SECONDS = 0.5  # after a key that must not move the caret
 ANSWERS = KEY[:11]  # windows 1 to 11, each answered right
 INK = 128  # a pixel at most this grey is the text's ink
@@ -80,11 +79,6 @@ WALK = [
 ]
 
 
-def fail(message):
-    print(f"document_over_atspi: {message}", file=sys.stderr)
-    sys.exit(1)
-
-
 class Caret:
     """The caret's moves in the quiz, as the bus tells them."""
 
@@ -107,37 +101,18 @@ class Caret:
             time.sleep(POLL_SECONDS)
 
 
-def wait_for(what, probe, caret):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        caret.pump()
-        try:
-            found = probe()
-        except GLib.Error:  # an object that went away while it was read: look again
-            found = None
-        if found:
-            return found
-        if time.monotonic() > deadline:
-            fail(f"no {what} within {WAIT_SECONDS} s")
-        time.sleep(POLL_SECONDS)
-
-
-def find_quiz(pid):
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_process_id() == pid and app.get_child_count() > 0:
-            return app
-    return None
-
-
 def children(accessible):
     return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
 
 
-def shown_alone(quiz, title):
-    shown = [w for w in children(quiz) if w.get_state_set().contains(Atspi.StateType.SHOWING)]
-    return shown[0] if len(shown) == 1 and shown[0].get_name() == title else None
+def shown_alone(quiz, title, caret):
+    """Waits for that window to be shown alone; the window."""
+
+    def alone():
+        shown = [w for w in children(quiz) if w.get_state_set().contains(Atspi.StateType.SHOWING)]
+        return shown[0] if len(shown) == 1 and shown[0].get_name() == title else None
+
+    return wait_for(f'"{title}" shown alone', alone, caret.pump)
 
 
 def child_with_role(window, role):
@@ -365,7 +340,7 @@ def check_walk(document, starts, boxes, caret, keys):
             wait_for(
                 f"caret on line {line} after {what}",
                 lambda: starts[line - 1] < Atspi.Text.get_caret_offset(document) <= ends[line - 1],
-                caret,
+                caret.pump,
             )
             offset = Atspi.Text.get_caret_offset(document)
             box = boxes[offset]
@@ -395,12 +370,10 @@ def main(argv):
     quiz_process = subprocess.Popen([argv[0]])
     try:
         pid = quiz_process.pid
-        quiz = wait_for(f"application with process {pid}", lambda: find_quiz(pid), caret)
+        quiz = wait_for(f"application with process {pid}", lambda: find_quiz(pid), caret.pump)
         for n, text in enumerate(ANSWERS, 1):
-            title = title_of(n)
-            window = wait_for(f'"{title}" shown alone', lambda: shown_alone(quiz, title), caret)
-            answer(window, text)
-        window = wait_for('"Вопрос 12" shown alone', lambda: shown_alone(quiz, title_of(12)), caret)
+            answer(shown_alone(quiz, title_of(n), caret), text)
+        window = shown_alone(quiz, title_of(12), caret)
         document = child_with_role(window, Atspi.Role.DOCUMENT_FRAME)
         starts = check_lines(document)
         print("ok: the text by line gives the eleven drawn lines")
@@ -428,7 +401,7 @@ def main(argv):
             wait_for(
                 f"focus on the {role.value_nick}",
                 lambda control=control: control.get_state_set().contains(Atspi.StateType.FOCUSED),
-                caret,
+                caret.pump,
             )
         check_walk(document, starts, boxes, caret, keys)
         print("ok: the caret follows the keys line by line, each move told")

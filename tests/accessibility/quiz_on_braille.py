@@ -24,11 +24,12 @@ import time
 
 import pyatspi
 
-from quiz_tree import DOCUMENT_LINES, KEY, children_with_role, reading_order, title_of
+from quiz_tree import DOCUMENT_LINES, KEY, children_with_role, find_quiz, reading_order, title_of
+from quiz_tree import wait_for
 from quiz_facts import BUTTON_CAPTION as BUTTON_NAME
 from quiz_facts import FIELD_FIRST
 from quiz_facts import FIELD_CAPTION as FIELD_NAME
-from quiz_under_orca import ORCA_48_STARTED, Keyboard, OrcaLog, find_quiz, shown_window
+from quiz_under_orca import ORCA_48_STARTED, Keyboard, OrcaLog, shown_window
 from xtest_keys import XTestKeys
 
 WAIT_SECONDS = 20
@@ -361,11 +362,7 @@ def main(argv):
     log = OrcaLog(argv[1])
     display = Display(argv[2], argv[3], log)
     keyboard = Keyboard(log, XTestKeys())
-    deadline = time.monotonic() + WAIT_SECONDS
-    while not (quiz := find_quiz(pid)):
-        if time.monotonic() > deadline:
-            fail(f"no application with process {pid} in the desktop's tree")
-        time.sleep(POLL_SECONDS)
+    quiz = wait_for(f"application with process {pid} in the desktop's tree", lambda: find_quiz(pid))
 
     log.poll()
     orca = "48" if any(entry.startswith(ORCA_48_STARTED) for entry in log.entries) else "43"

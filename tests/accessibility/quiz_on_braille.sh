@@ -19,7 +19,6 @@ set -u -o pipefail
 
 app=${1:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-x_tool="$here/../e2e/x_window_tool.py"
 # shellcheck source=SCRIPTDIR/../x_session.sh
 source "$here/../x_session.sh"
 # shellcheck source=SCRIPTDIR/orca_session.sh
@@ -34,24 +33,17 @@ keep_work="logs, the display's lines and Orca's debug file"
 clean_up_on_exit
 
 [[ -n $app && -x $app ]] || fail "usage: $0 PATH-TO-light-quanta-quiz (got '$app')"
-require_commands Xvfb xdpyinfo xdotool orca speech-dispatcher brltty pgrep
+require_commands Xvfb xdpyinfo xdotool brltty
+require_orca
 python=$(python_with "pyatspi, gi, Xlib, brlapi" "python3-pyatspi, python3-xlib, python3-brlapi") ||
     exit 1
 locale -a | grep -qix 'ru_RU.utf8' || fail "the locale ru_RU.UTF-8 is not installed (locales-all)"
-# Orca will not start while another Orca of the same user runs; that one is not ours.
-pgrep -u "$(id -u)" -x orca >/dev/null && fail "another Orca of this user is running"
 
 private_session
 private_orca_home ru
 # A Russian learner's session: Orca, BRLTTY and the quiz in ru_RU.UTF-8.
 export LANG=ru_RU.UTF-8
-unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-
-step="start Xvfb"
-xvfb_options=(-ardelay 30000 -arinterval 30000)
-start_private_xvfb
-start_private_accessibility
-start_speech_dispatcher
+start_orca_session_on_x
 start_brltty
 orca_braille=true
 start_orca
@@ -61,14 +53,6 @@ step="play"
 app_pid=$!
 timeout "$PLAY_SECONDS" "$python" "$here/quiz_on_braille.py" "$app_pid" "$debug_file" \
     "$braille_log" "$braille_keys" || fail "the driver failed or took longer than $PLAY_SECONDS s"
-
-stop_orca
-
-step="close the result window"
-wid=$(wait_for_window 16) || exit 1
-"$python" "$x_tool" close "$wid" || fail "could not send WM_DELETE_WINDOW"
-quiz_ends_in_time || fail "the program is still running $EXIT_SECONDS s after the close"
-reap_quiz
-[[ -s $work/quiz.log ]] && fail "the program printed: $(head -c 2000 "$work/quiz.log")"
+close_after_orca
 
 echo "ok: every text of the quiz reached the braille display"

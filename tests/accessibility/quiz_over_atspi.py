@@ -10,17 +10,12 @@ from the result window and compared with the right answers among those typed.
 """
 
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-from quiz_tree import children_with_role, find_quiz, reading_order
+from quiz_tree import children_with_role, fail, find_quiz, reading_order, wait_for
 from quiz_facts import ANSWERS_CAPTION, BUTTON_CAPTION, COUNT_CAPTION, FIELD_CAPTION, HEADING
 from quiz_facts import right_answers_among, title_of
-
-WAIT_SECONDS = 10
-POLL_SECONDS = 0.05
 
 # What a screen reader reads on form1, from the top down.
 FORM1_READING_ORDER = [
@@ -33,25 +28,6 @@ FORM1_READING_ORDER = [
 ]
 DOCUMENT_ITEMS = ("  1. Стеклянный баллон", "  2. Стеклянный баллон")
 FORM1_CLIENT_SIZE = (582, 365)  # in pixels, on a screen that does not scale
-
-
-def fail(message):
-    print(f"quiz_over_atspi: {message}", file=sys.stderr)
-    sys.exit(1)
-
-
-def wait_for(what, probe):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        try:
-            found = probe()
-        except GLib.Error:  # an object that went away while it was read: look again
-            found = None
-        if found:
-            return found
-        if time.monotonic() > deadline:
-            fail(f"no {what} within {WAIT_SECONDS} s")
-        time.sleep(POLL_SECONDS)
 
 
 def showing(accessible):

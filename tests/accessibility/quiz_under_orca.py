@@ -43,7 +43,7 @@ import time
 
 import pyatspi
 from gi.repository import GLib
-from quiz_tree import DOCUMENT_LINES, children_with_role, reading_order
+from quiz_tree import DOCUMENT_LINES, children_with_role, find_quiz, reading_order, wait_for
 from quiz_facts import BUTTON_CAPTION, COUNT_CAPTION, FIELD_CAPTION, FIELD_FIRST, KEY
 from quiz_facts import right_answers_among, title_of
 from xtest_keys import XTestKeys
@@ -209,29 +209,14 @@ class Keyboard:
             self.press(character)
 
 
-def find_quiz(pid):
-    """The application of that process in the desktop's tree that holds its windows, or
-    None. Under a desktop that calls itself GNOME, Qt may load that desktop's platform
-    theme, whose toolkit registers a second, empty application of the same process; what
-    Orca says does not depend on it."""
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and app.get_process_id() == pid and app.childCount > 0:
-            return app
-    return None
-
-
 def shown_window(quiz, title):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while time.monotonic() < deadline:
-        try:
-            for window in quiz:
-                if window.name == title and window.getState().contains(pyatspi.STATE_SHOWING):
-                    return window
-        except GLib.Error:  # a window that went away while it was read: look again
-            pass
-        time.sleep(POLL_SECONDS)
-    fail(f'the accessibility tree shows no window "{title}"')
+    return wait_for(
+        f'window "{title}" shown in the accessibility tree',
+        lambda: next(
+            (w for w in quiz if w.name == title and w.getState().contains(pyatspi.STATE_SHOWING)),
+            None,
+        ),
+    )
 
 
 def option_number(text):
@@ -460,11 +445,7 @@ def main(argv, keys=None):
     log.poll()
     orca_48 = any(entry.startswith(ORCA_48_STARTED) for entry in log.entries)
 
-    deadline = time.monotonic() + WAIT_SECONDS
-    while not (quiz := find_quiz(pid)):
-        if time.monotonic() > deadline:
-            fail(f"no application with process {pid} in the desktop's tree")
-        time.sleep(POLL_SECONDS)
+    quiz = wait_for(f"application with process {pid} in the desktop's tree", lambda: find_quiz(pid))
 
     if quick:
         # form1 right, every later window submitted empty, each Return pressed at once.

@@ -37,7 +37,6 @@ language=${2:-}
 variant=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 driver="$here/quiz_under_orca.py"
-x_tool="$here/../e2e/x_window_tool.py"
 # shellcheck source=SCRIPTDIR/../x_session.sh
 source "$here/../x_session.sh"
 # shellcheck source=SCRIPTDIR/orca_session.sh
@@ -54,25 +53,15 @@ clean_up_on_exit
 readonly VARIANTS="late-bridge|late-orca|quick-return|calm|held-return"
 [[ -n $app && -x $app && $language =~ ^(en|ru)$ && $variant =~ ^($VARIANTS)?$ ]] ||
     fail "usage: $0 PATH-TO-light-quanta-quiz en|ru [$VARIANTS] (got '$app' '$language' '$variant')"
-require_commands Xvfb xdpyinfo xdotool orca speech-dispatcher pgrep
+require_commands Xvfb xdpyinfo xdotool
+require_orca
 python=$(python_with "pyatspi, gi, Xlib" "python3-pyatspi, python3-xlib") || exit 1
-# Orca will not start while another Orca of the same user runs; that one is not ours.
-pgrep -u "$(id -u)" -x orca >/dev/null && fail "another Orca of this user is running"
 
 private_session
 private_orca_home "$language"
-# The quiz starts as a learner starts it, without Qt's switch for the accessibility bus.
-unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-
-step="start Xvfb"
-# Keys are held down until Orca has handled them: no auto-repeat may come in between,
-# except where a held key is the point.
-xvfb_options=(-ardelay 30000 -arinterval 30000)
+# A held key is the point: the server repeats it as a desktop's does.
 [[ $variant == held-return ]] && xvfb_options=(-ardelay 500 -arinterval 30)
-start_private_xvfb
-start_private_accessibility
-
-start_speech_dispatcher
+start_orca_session_on_x
 [[ $variant == late-orca ]] || start_orca
 
 if [[ $variant == late-bridge ]]; then
@@ -100,17 +89,6 @@ driver_mode=()
 timeout "$PLAY_SECONDS" \
     "$python" "$driver" "$app_pid" "$debug_file" "$ANSWERS" "${driver_mode[@]}" ||
     fail "the driver failed or took longer than $PLAY_SECONDS s"
-
-stop_orca
-
-step="close the result window"
-# Looked for until found, as everywhere else: one search, made as Orca's windows go away,
-# once came back empty in CI. Should the program itself have ended, this says so.
-wid=$(wait_for_window 16) || exit 1
-"$python" "$x_tool" close "$wid" || fail "could not send WM_DELETE_WINDOW"
-quiz_ends_in_time || fail "the program is still running $EXIT_SECONDS s after the close"
-reap_quiz
-# Nothing the quiz or its toolkit prints means anything to the learner.
-[[ -s $work/quiz.log ]] && fail "the program printed: $(head -c 2000 "$work/quiz.log")"
+close_after_orca
 
 echo "ok: Orca ($language${variant:+, $variant}) took the quiz through; the program exited with 0"

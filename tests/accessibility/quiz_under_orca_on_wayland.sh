@@ -43,19 +43,15 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quiz_under_orca_on_wayland.XXXXXX") || exit 1
 keep_work="logs and Orca's debug file"
 clean_up_on_exit
 
-require_commands xdotool orca speech-dispatcher pgrep
-# Orca will not start while another Orca of the same user runs; that one is not ours.
-pgrep -u "$(id -u)" -x orca >/dev/null && fail "another Orca of this user is running"
+require_commands xdotool
+require_orca
 # Every window answered right: the right answers, which the tests keep in quiz_tree.py.
 answers=$(PYTHONPATH=$here "$python" -c 'import quiz_tree; print(" ".join(quiz_tree.KEY))' 2>/dev/null)
 [[ $answers =~ ^[0-9](\ [0-9]){14}$ ]] || fail "quiz_tree.py gave no answer key ('$answers')"
 
 private_session
-wayland_session_environment
 private_orca_home ru
-start_private_accessibility
-start_desktop_on_wayland "$desktop"
-start_speech_dispatcher
+start_orca_session_on_wayland "$desktop"
 start_orca
 
 timeout "$PLAY_SECONDS" "$python" "$here/quiz_under_orca_on_wayland.py" "$key_source" \

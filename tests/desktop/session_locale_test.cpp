@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <langinfo.h>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,25 +132,31 @@ int startIn(const Case& session, char* program) {
     return EXIT_FAILURE;
 }
 
+// Runs the program to its end, found on PATH unless the name has a slash; its status as
+// waitpid gives it, or -1 if it could not be started.
+int run(const char* program, char* const argv[],
+        const posix_spawn_file_actions_t* actions = nullptr) {
+    pid_t child = 0;
+    if (posix_spawnp(&child, program, actions, nullptr, argv, environ) != 0)
+        return -1;
+    int status = 0;
+    return waitpid(child, &status, 0) == child ? status : -1;
+}
+
 // Compiles the cases' locales into folder, quietly; a case whose locale is missing after
 // all is skipped and says so.
 void compileLocales(const std::filesystem::path& folder) {
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&quiet, STDOUT_FILENO, STDERR_FILENO);
     for (const Compiled& locale : compiled) {
         const std::string output = (folder / locale.name).string();
-        const pid_t child = fork();
-        if (child == 0) {
-            const char* argv[] = {"localedef",         "-i",           locale.source, "-f",
-                                  locale.characterMap, output.c_str(), nullptr};
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            execvp("localedef", const_cast<char**>(argv));
-            std::_Exit(127);
-        }
-        int status = 0;
-        if (child > 0)
-            waitpid(child, &status, 0);
+        const char* argv[] = {"localedef",         "-i",           locale.source, "-f",
+                              locale.characterMap, output.c_str(), nullptr};
+        run("localedef", const_cast<char* const*>(argv), &quiet);
     }
+    posix_spawn_file_actions_destroy(&quiet);
 }
 
 // Each case in a fresh process, this program started again with the case's name.
@@ -165,16 +172,10 @@ int startInEach(char* program) {
     setenv("LOCPATH", folder.c_str(), 1);
     int failed = 0;
     for (const Case& session : cases) {
-        std::fflush(stdout);
-        const pid_t child = fork();
-        if (child == 0) {
-            char* argv[] = {program, const_cast<char*>(session.name), nullptr};
-            execv("/proc/self/exe", argv);
-            std::printf("FAIL %s: could not start the case\n", session.name);
-            std::_Exit(EXIT_FAILURE);
-        }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child) {
+        std::fflush(stdout); // what was said so far comes before what the case says
+        char* argv[] = {program, const_cast<char*>(session.name), nullptr};
+        const int status = run("/proc/self/exe", argv);
+        if (status == -1) {
             std::printf("FAIL %s: could not start the case\n", session.name);
             ++failed;
         } else if (!WIFEXITED(status) ||

@@ -29,33 +29,13 @@ import pyatspi
 from gi.repository import GLib
 
 from key_chord import quiz_after_keyboard
-from quiz_tree import children_with_role, reading_order, title_of
+from quiz_tree import POLL_SECONDS, WAIT_SECONDS, children_with_role, fail, find_quiz
+from quiz_tree import reading_order, title_of, wait_for
+from quiz_facts import COUNT_CAPTION
 
-WAIT_SECONDS = 20  # for a window or a focus; the machine may be busy
 LONG_HOLD_SECONDS = 2.0  # long past the repeat delay of mutter 48 and KWin (at most 0.6 s)
 SETTLE_SECONDS = 1.5  # for a window that one repeat too many would show to appear
 LOST_SECONDS = 1.0  # with counting, a stroke that has not moved on by then is lost
-POLL_SECONDS = 0.01
-COUNT_CAPTION = "правильных ответов:"
-
-
-def fail(message):
-    print(f"held_return_on_wayland: {message}", file=sys.stderr)
-    sys.exit(1)
-
-
-def wait_for(what, probe):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        try:
-            found = probe()
-        except GLib.Error:  # an object that went away while it was read: look again
-            found = None
-        if found:
-            return found
-        if time.monotonic() > deadline:
-            fail(f"{what} within {WAIT_SECONDS} s")
-        time.sleep(POLL_SECONDS)
 
 
 def has(accessible, state):
@@ -67,14 +47,6 @@ def shown_titles(quiz):
         return [window.name for window in quiz if has(window, pyatspi.STATE_SHOWING)]
     except GLib.Error:  # a window that went away while it was read
         return None
-
-
-def the_quiz(pid):
-    """The application of that process that holds its windows."""
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.get_process_id() == pid and app.childCount > 0:
-            return app
-    return None
 
 
 def window_titled(quiz, title, state):
@@ -110,17 +82,17 @@ def main(argv):
         fail(__doc__)
     keys = Keys()
     pid = quiz_after_keyboard(keys, handshake)
-    quiz = wait_for(f"no application with process {pid} in the desktop's tree", lambda: the_quiz(pid))
+    quiz = wait_for(f"application with process {pid} in the desktop's tree", lambda: find_quiz(pid))
 
     lost = 0
     for n in range(1, 16):
         title = title_of(n)
         window = wait_for(
-            f'"{title}" did not become active',
+            f'active window "{title}"',
             lambda: window_titled(quiz, title, pyatspi.STATE_ACTIVE),
         )
         on = wait_for(
-            f'no control of "{title}" got the focus',
+            f'focus on a control of "{title}"',
             lambda: ("field" if focused(window, pyatspi.ROLE_TEXT) else None)
             or ("button" if focused(window, pyatspi.ROLE_PUSH_BUTTON) else None),
         )
@@ -128,7 +100,7 @@ def main(argv):
             keys.send("Tab", True)
             keys.send("Tab", False)
         wait_for(
-            f'the button of "{title}" did not get the focus',
+            f'focus on the button of "{title}"',
             lambda: focused(window, pyatspi.ROLE_PUSH_BUTTON),
         )
         if hold == "long":
@@ -160,10 +132,10 @@ def main(argv):
         print(f"lost: {lost} of 15 windows' strokes, {key} held {hold} ms")
         return
     result = wait_for(
-        "no result window", lambda: window_titled(quiz, title_of(16), pyatspi.STATE_SHOWING)
+        "result window", lambda: window_titled(quiz, title_of(16), pyatspi.STATE_SHOWING)
     )
     shown = wait_for(
-        "no count", lambda: reading_order(result) if len(reading_order(result)) == 2 else None
+        "count", lambda: reading_order(result) if len(reading_order(result)) == 2 else None
     )
     if shown != [COUNT_CAPTION, "0"]:
         fail(f"the result window shows {shown}, not {COUNT_CAPTION} 0")
