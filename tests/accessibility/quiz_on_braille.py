@@ -25,7 +25,7 @@ import time
 import pyatspi
 
 from quiz_tree import DOCUMENT_LINES, KEY, children_with_role, find_quiz, reading_order, title_of
-from quiz_tree import wait_for
+from quiz_tree import fail, wait_for
 from quiz_facts import BUTTON_CAPTION as BUTTON_NAME
 from quiz_facts import FIELD_FIRST
 from quiz_facts import FIELD_CAPTION as FIELD_NAME
@@ -42,11 +42,6 @@ RESULT = 16
 BRAILLE_KEY_HANDLED = re.compile(r"\^{5} PROCESS BRAILLE ")
 LINE_END = "$l"  # where Orca shows a text's line end
 SAMPLE = ("номер", "⠝⠕⠍⠑⠗")  # Russian braille, not a full cell for every Cyrillic letter
-
-
-def fail(message):
-    print(f"quiz_on_braille: {message}", file=sys.stderr)
-    sys.exit(1)
 
 
 def squeezed(text):

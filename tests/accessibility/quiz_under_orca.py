@@ -43,7 +43,7 @@ import time
 
 import pyatspi
 from gi.repository import GLib
-from quiz_tree import DOCUMENT_LINES, children_with_role, find_quiz, reading_order, wait_for
+from quiz_tree import DOCUMENT_LINES, children_with_role, fail, find_quiz, reading_order, wait_for
 from quiz_facts import BUTTON_CAPTION, COUNT_CAPTION, FIELD_CAPTION, FIELD_FIRST, KEY
 from quiz_facts import right_answers_among, title_of
 from xtest_keys import XTestKeys
@@ -74,11 +74,6 @@ KEY_HANDLED = re.compile(r"\^{5} PROCESS ATSPI_KEY_(PRESSED|RELEASED)_EVENT: '.*
 # How Orca 43 tells that it takes a window's deactivation off its queue.
 DEQUEUED_DEACTIVATION = "EVENT MANAGER: Dequeued window:deactivate [frame | {title}]"
 LINE_POLL_SECONDS = 0.001  # for a line that a key waits on, read as soon as it is written
-
-
-def fail(message):
-    print(f"quiz_under_orca: {message}", file=sys.stderr)
-    sys.exit(1)
 
 
 class OrcaLog:
