@@ -1,5 +1,6 @@
 #include "qt_window_layer.h"
 #include "question_window.h"
+#include "quiz_accessibility.h"
 #include "result_window.h"
 #include "window_layouts.h"
 
@@ -24,12 +25,15 @@ QtWindowLayer::~QtWindowLayer() = default;
 void QtWindowLayer::showWindow(std::string_view windowName) {
     auto found = m_windows.find(windowName);
     if (windowName == resultWindowName) {
-        if (found == m_windows.end())
+        if (found == m_windows.end()) {
+            const UntoldWhileMade untold;
             found = m_windows.emplace(windowName, std::make_unique<ResultWindow>(m_run)).first;
+        }
         static_cast<ResultWindow&>(*found->second).showInFront();
         return;
     }
     if (found == m_windows.end()) {
+        const UntoldWhileMade untold;
         found =
             m_windows
                 .emplace(windowName,

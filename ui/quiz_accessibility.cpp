@@ -399,6 +399,13 @@ private:
 
 } // namespace
 
+UntoldWhileMade::UntoldWhileMade()
+    : m_previous(QAccessible::installUpdateHandler([](QAccessibleEvent*) {})) {}
+
+UntoldWhileMade::~UntoldWhileMade() {
+    QAccessible::installUpdateHandler(m_previous);
+}
+
 void installQuizAccessibility() {
     // Before any window gets its title: setting it makes Qt build and keep the
     // accessible interface of the window and of its controls.

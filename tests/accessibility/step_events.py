@@ -18,9 +18,12 @@ quiet, and by Space. Each step must send:
     6.4): then exactly one deactivation of the new window comes right before its
     activation, which Orca 43 needs;
   - the focus once, on the control that has it in the new window, after its activation;
-  - no change of a description, and no change of any object's name more than once (the
-    toolkit says each label's and the button's text once as it makes a window; that is
-    the floor of any Qt window, the plain-Qt peer's too).
+  - no change of a description or of any object's name, and no move of a caret: the
+    window shown is made in the step, and the toolkit would tell of each label's and the
+    button's text and of the field's caret put at its start as it makes the window (the
+    plain-Qt peer's windows tell the texts); the quiz tells none of it, for nothing shows
+    those objects yet, and the screen reader would work through each before it says the
+    window.
 
 Every step's events are printed, one a line, with the time from the key.
 """
@@ -175,11 +178,10 @@ def faults(n, events, way):
     descriptions = [e.what for e in events if e.type.endswith("accessible-description")]
     if descriptions:
         found.append(f"description changes of {descriptions}")
-    names = [e.source for e in events if e.type.endswith("accessible-name")]
-    repeated = sorted({e.what for e in events if e.type.endswith("accessible-name")
-                       and names.count(e.source) > 1})
-    if repeated:
-        found.append(f"names changed more than once: {repeated}")
+    for told, kind in (("accessible-name", "name changes"), ("text-caret-moved", "caret moves")):
+        of = [e.what for e in events if e.type.endswith(told)]
+        if of:
+            found.append(f"{kind} of {of}")
     return found
 
 
