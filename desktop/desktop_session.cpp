@@ -110,8 +110,8 @@ void keepGtkOffTheAccessibilityBus() {
         qputenv("NO_AT_BRIDGE", "1");
 }
 
-// A relative path names none: the XDG Base Directory Specification calls a relative path
-// in its variables invalid, to be ignored, and so the quiz ignores it.
+// A relative path names none: the XDG base directory rules call a relative path in these
+// variables invalid, to be ignored, and so the quiz ignores it.
 bool runtimeFolderNamed() {
     return qEnvironmentVariable("XDG_RUNTIME_DIR").startsWith(u'/');
 }
