@@ -70,8 +70,7 @@ public:
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                          int* endOffset) const override {
-        if (offset == -2)
-            offset = cursorPosition();
+        offset = caretWhereAsked(offset);
         if (boundary == QAccessible::LineBoundary && characterCount() == 0 && offset == 0) {
             *startOffset = *endOffset = 0;
             return {};
@@ -82,15 +81,13 @@ public:
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                              int* endOffset) const override {
-        if (offset == -2)
-            offset = cursorPosition();
-        return QAccessibleTextInterface::textBeforeOffset(offset, boundary, startOffset, endOffset);
+        return QAccessibleTextInterface::textBeforeOffset(caretWhereAsked(offset), boundary,
+                                                          startOffset, endOffset);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                             int* endOffset) const override {
-        if (offset == -2)
-            offset = cursorPosition();
-        return QAccessibleTextInterface::textAfterOffset(offset, boundary, startOffset, endOffset);
+        return QAccessibleTextInterface::textAfterOffset(caretWhereAsked(offset), boundary,
+                                                         startOffset, endOffset);
     }
 
     int cursorPosition() const override { return field().cursorPosition(); }
@@ -147,6 +144,8 @@ public:
 
 private:
     QLineEdit& field() const { return *static_cast<QLineEdit*>(widget()); }
+    // Qt's line edit takes the offset -2 for the caret's.
+    int caretWhereAsked(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 };
 
 } // namespace
