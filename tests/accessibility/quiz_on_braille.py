@@ -77,12 +77,18 @@ def arrival_shows(n, window, reached):
 
 
 def number_on_arrival(n, window, reached):
-    """The window's number beside the control on arrival, or one pan to the left."""
+    """The window's number beside the control on arrival, or one pan to the left; where this
+    Orca shows nothing of the window on a control's line, on flat review's first line."""
     if title_of(n) in reached["arrival"] or title_of(n) in reached["pan left"]:
         return None
-    limit = ORCA_LIMITS.get((reached["orca"], n in FIELD_FIRST))
     problem = f"not in view nor one pan left: {reached['arrival']!r}, {reached['pan left']!r}"
-    return f"{LIMITED}{limit}" if limit else problem
+    limit = ORCA_LIMITS.get(reached["orca"])
+    if not limit:
+        return problem
+    first = reached["flat review"][0].removesuffix(LINE_END).strip()
+    if first != title_of(n):
+        return f"{problem}; flat review starts at {first!r}"
+    return f"{LIMITED}{limit}"
 
 
 def in_flat_review(texts):
@@ -169,13 +175,16 @@ def russian_dots(n, window, reached):
     return f"«{word}» never shown"
 
 
-# Where Orca puts nothing of the window on the line of the focused control, whatever the
-# quiz exposes (Orca's debug file shows it: "BRAILLE LINE:" beside "_generate_ancestors"
-# or "includeContext"), by Orca version and whether the field has the focus.
+# Where Orca puts nothing of the window on the line of the control that has the focus,
+# whatever the quiz offers, by Orca version. Orca 48.1's braille generator gives a line its
+# window only where the setting enableBrailleContext is on, and its settings no longer
+# define it (Orca 43's had it on); in focus tracking, panning left stays on a control's line
+# unless it is a text area's. Its debug file shows it: the window's "BRAILLE LINE:" on its
+# activation, then the control's alone on the focus. The learner then finds the number with
+# one key, on flat review's first line.
 LIMITED = "no way on this Orca: "
 ORCA_LIMITS = {
-    ("48", True): "no line gets its ancestors, enableBrailleContext is no setting of Orca 48",
-    ("48", False): "no line gets its ancestors, enableBrailleContext is no setting of Orca 48",
+    "48": "no line of a control gets its window, flat review's first line has the number",
 }
 
 PICTURE_WINDOW = 8
