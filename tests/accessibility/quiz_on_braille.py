@@ -191,21 +191,20 @@ PICTURE_WINDOW = 8
 DOCUMENT_WINDOW = 12
 LABEL_WINDOWS = [n for n in QUESTIONS if n not in (PICTURE_WINDOW, DOCUMENT_WINDOW)]
 
-# What the learner must read, on which windows, and how it is checked. A pending case is
-# reported but does not fail the run.
+# What the learner must read, on which windows, and how it is checked.
 CASES = [
-    # (case, windows, check, pending)
-    ("arrival line", [*QUESTIONS, RESULT], arrival_shows, False),
-    ("number on arrival", QUESTIONS, number_on_arrival, False),
-    ("question and answers", LABEL_WINDOWS, in_flat_review(question_and_answers), False),
-    ("question", [PICTURE_WINDOW, DOCUMENT_WINDOW], in_flat_review(question_and_answers), False),
-    ("picture description", [PICTURE_WINDOW], in_flat_review(picture_description), False),
-    ("document lines by the arrows", [DOCUMENT_WINDOW], document_lines, False),
-    ("document items", [DOCUMENT_WINDOW], in_flat_review_or_by_arrows(document_items), False),
-    ("button hint", QUESTIONS, in_flat_review_or_by_tab(button_hint), False),
-    ("typed digit", QUESTIONS, typed_digit, False),
-    ("count", [RESULT], in_flat_review(count), False),
-    ("Russian dots", [1], russian_dots, False),
+    # (case, windows, check)
+    ("arrival line", [*QUESTIONS, RESULT], arrival_shows),
+    ("number on arrival", QUESTIONS, number_on_arrival),
+    ("question and answers", LABEL_WINDOWS, in_flat_review(question_and_answers)),
+    ("question", [PICTURE_WINDOW, DOCUMENT_WINDOW], in_flat_review(question_and_answers)),
+    ("picture description", [PICTURE_WINDOW], in_flat_review(picture_description)),
+    ("document lines by the arrows", [DOCUMENT_WINDOW], document_lines),
+    ("document items", [DOCUMENT_WINDOW], in_flat_review_or_by_arrows(document_items)),
+    ("button hint", QUESTIONS, in_flat_review_or_by_tab(button_hint)),
+    ("typed digit", QUESTIONS, typed_digit),
+    ("count", [RESULT], in_flat_review(count)),
+    ("Russian dots", [1], russian_dots),
 ]
 
 
@@ -383,17 +382,15 @@ def main(argv):
             answer(keyboard, display, window, n, reached)
         reached["lines"] = display.lines[start:]
         report(title_of(n), reached)
-        for case, windows, check, pending in CASES:
+        for case, windows, check in CASES:
             if n in windows:
-                results.append((case, n, check(n, window, reached), pending))
+                results.append((case, n, check(n, window, reached)))
         start = display.poll()
 
     failed = False
     print("== cases")
-    for case, n, problem, pending in results:
-        verdict = "ok" if not problem else "pending" if pending else "FAIL"
-        if problem and problem.startswith(LIMITED):
-            verdict = "limited"
+    for case, n, problem in results:
+        verdict = "ok" if not problem else "limited" if problem.startswith(LIMITED) else "FAIL"
         failed |= verdict == "FAIL"
         print(f"  {verdict:7} {case}, {title_of(n)}{': ' + problem if problem else ''}")
     if failed:
