@@ -88,13 +88,23 @@ in_namespace() { # root
     stage "packages of the test command" quietly in_chroot "$root" \
         bash scripts/ensure-packages.sh scripts/build-packages.txt scripts/test-packages.txt \
         scripts/trixie-test-packages.txt
-    if ! stage "bash scripts/test.sh" in_chroot_offline "$root" bash scripts/test.sh; then
+    # A test skips only where the machine lacks what it needs (GNOME's or KDE's compositor
+    # on Wayland, pywayland, root, a mount namespace), as Debian 12 lacks mutter 48. Here all
+    # of it is installed, and a skip would leave Orca 48 on Wayland untested while the stage
+    # passed: so it fails the stage.
+    test_log=$(mktemp)
+    if ! stage "bash scripts/test.sh" in_chroot_offline "$root" bash scripts/test.sh |
+        tee "$test_log"; then
         status=1
         # The whole log of the tests outlives the chroot, for what the reasons above leave out.
         mkdir -p build
         cp "$root$source_dir/build/default/Testing/Temporary/LastTest.log" \
             build/trixie-LastTest.log || true
+    elif grep -q "^The following tests did not run:" "$test_log"; then
+        echo "== $release: tests were skipped (listed above), where each of them can run" >&2
+        status=1
     fi
+    rm -f "$test_log"
 
     # The suite has just run on this release; the package's own run of it is on Debian 12.
     stage "package" quietly in_chroot "$root" \
