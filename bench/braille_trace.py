@@ -59,9 +59,11 @@ def main():
     try:
         with run_benchmarks.Session(work) as session:
             address = accessibility_bus(session.env)
+            print("accessibility bus:", address, file=sys.stderr)
             with open(out / "monitor.txt", "w") as monitor_out:
-                monitor = session.start(["dbus-monitor", f"--address={address}", "--profile"],
-                                        env=session.env, stdout=monitor_out)
+                monitor = subprocess.Popen(["dbus-monitor", f"--address={address}", "--profile"],
+                                           env=session.env, stdout=monitor_out,
+                                           stderr=subprocess.STDOUT)
                 braille = braille_steps.Braille(session, work)
                 round_by_round(braille, build, rounds, take_run, ("quiz", "plain Qt"))
                 time.sleep(0.5)
