@@ -61,7 +61,7 @@ def main():
             address = accessibility_bus(session.env)
             print("accessibility bus:", address, file=sys.stderr)
             with open(out / "monitor.txt", "w") as monitor_out:
-                monitor = subprocess.Popen(["dbus-monitor", f"--address={address}", "--profile"],
+                monitor = subprocess.Popen(["dbus-monitor", "--address", address, "--profile"],
                                            env=session.env, stdout=monitor_out,
                                            stderr=subprocess.STDOUT)
                 braille = braille_steps.Braille(session, work)
