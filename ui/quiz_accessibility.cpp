@@ -117,10 +117,30 @@ private:
 // whose text is its title and then its description. Orca 43 would say a dialog's longer
 // labels and then its description, each question twice.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-class AccessibleQuizWindow final : public AccessibleReadOnlyText {
+class AccessibleQuizWindow final : public AccessibleReadOnlyText,
+                                   public QAccessibleAttributesInterface {
 public:
     AccessibleQuizWindow(QWidget* window, const ReadOnArrival& reading)
         : AccessibleReadOnlyText(window, QAccessible::Dialog), m_reading(reading) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::AttributesInterface)
+            return static_cast<QAccessibleAttributesInterface*>(this);
+        return AccessibleReadOnlyText::interface_cast(type);
+    }
+
+    // The window's name, as its id. Orca 48 keeps an object's attributes only where there
+    // are some, and asks a window without any for them again at each of the eight looks
+    // that putting a dialog on the braille display takes, which the learner waits for. No
+    // part of Orca 48 outside web pages reads an id.
+    QList<QAccessible::Attribute> attributeKeys() const override {
+        return {QAccessible::Attribute::Custom};
+    }
+    QVariant attributeValue(QAccessible::Attribute key) const override {
+        if (key != QAccessible::Attribute::Custom)
+            return {};
+        return QVariant::fromValue(QHash<QString, QString>{{u"id"_s, widget()->objectName()}});
+    }
 
     using AccessibleReadOnlyText::text;
     // Orca 48 shows the description on its braille line of the window, and nothing more of

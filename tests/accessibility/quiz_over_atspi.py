@@ -49,10 +49,24 @@ def only_child_with_role(window, role, what):
     return found[0]
 
 
+def window_name(n):
+    return "form1" if n == 1 else f"Form{n}"
+
+
+def check_id(n, window):
+    # A dialog where the quiz is built with Qt 6.8, for Orca 48's sake, which also keeps
+    # the window's attributes only where it has some.
+    if window.getRole() != pyatspi.ROLE_DIALOG:
+        return
+    attributes = dict(pair.split(":", 1) for pair in window.getAttributes())
+    if attributes.get("id") != window_name(n):
+        fail(f"{window.name} has the attributes {attributes}, not the id {window_name(n)}")
+
+
 def check_window(n, window):
-    # A dialog where the quiz is built with Qt 6.8, for Orca 48's sake.
     if window.getRole() not in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG):
         fail(f"{window.name} is a {window.getRoleName()}, not a frame or dialog")
+    check_id(n, window)
     labels = reading_order(window)
     if n == 1 and labels != FORM1_READING_ORDER:
         fail(f"form1 reads {labels}, not {FORM1_READING_ORDER}")
@@ -113,6 +127,7 @@ def main(argv):
 
     title = title_of(16)
     result = wait_for(f'"{title}" shown alone', lambda: window_shown_alone(quiz, title))
+    check_id(16, result)
     labels = reading_order(result)
     if labels != [COUNT_CAPTION, str(expected)]:
         fail(f'the result reads {labels}, not ["{COUNT_CAPTION}", "{expected}"]')
