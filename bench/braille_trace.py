@@ -27,13 +27,6 @@ import speech_steps  # noqa: E402
 from speech_steps import round_by_round, take_steps, title_of  # noqa: E402
 
 
-def accessibility_bus(env):
-    return subprocess.run(
-        ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
-         "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=env, capture_output=True,
-        text=True).stdout.strip()
-
-
 def main():
     build, out = Path(sys.argv[1]) / "bin", Path(sys.argv[2])
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 2
@@ -71,7 +64,7 @@ def main():
             channel, home, "--debug-file", str(out / "orca-debug.txt"))
     try:
         with run_benchmarks.Session(work) as session:
-            address = accessibility_bus(session.env)
+            address = session.wait_for_accessibility_bus(session.env)
             print("accessibility bus:", address, file=sys.stderr)
             with open(out / "monitor.txt", "w") as monitor_out:
                 monitor = subprocess.Popen(["dbus-monitor", "--address", address, "--profile"],
