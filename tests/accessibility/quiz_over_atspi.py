@@ -15,7 +15,7 @@ import pyatspi
 
 from quiz_tree import children_with_role, fail, find_quiz, reading_order, wait_for
 from quiz_facts import ANSWERS_CAPTION, BUTTON_CAPTION, COUNT_CAPTION, FIELD_CAPTION, HEADING
-from quiz_facts import right_answers_among, title_of
+from quiz_facts import WINDOWS, right_answers_among, title_of
 
 # What a screen reader reads on form1, from the top down.
 FORM1_READING_ORDER = [
@@ -49,18 +49,14 @@ def only_child_with_role(window, role, what):
     return found[0]
 
 
-def window_name(n):
-    return "form1" if n == 1 else f"Form{n}"
-
-
 def check_id(n, window):
     # A dialog where the quiz is built with Qt 6.8, for Orca 48's sake, which also keeps
     # the window's attributes only where it has some.
     if window.getRole() != pyatspi.ROLE_DIALOG:
         return
     attributes = dict(pair.split(":", 1) for pair in window.getAttributes())
-    if attributes.get("id") != window_name(n):
-        fail(f"{window.name} has the attributes {attributes}, not the id {window_name(n)}")
+    if attributes.get("id") != WINDOWS[n - 1]:
+        fail(f"{window.name} has the attributes {attributes}, not the id {WINDOWS[n - 1]}")
 
 
 def check_window(n, window):
